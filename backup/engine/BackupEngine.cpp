@@ -1,0 +1,37 @@
+#include "BackupEngine.h"
+
+#include "FileSystem.h"
+
+namespace vx::backup {
+
+BackupEngine::BackupEngine(FileSystem& fs, BackupUi& ui, Config config)
+    : m_fs(fs), m_ui(ui), m_config(std::move(config))
+{
+}
+
+void BackupEngine::foStart(int maximum)
+{
+    m_foPos = 0;
+    m_foMax = maximum;
+    m_ui.setFoCsik(m_foPos, m_foMax);
+}
+
+void BackupEngine::foStep()
+{
+    ++m_foPos;
+    m_ui.setFoCsik(m_foPos, m_foMax);
+}
+
+void BackupEngine::foAddMaximum(int n)
+{
+    m_foMax += n;
+    m_ui.setFoCsik(m_foPos, m_foMax);
+}
+
+void BackupEngine::foReset()
+{
+    m_foPos = 0;
+    m_ui.setFoCsik(m_foPos, m_foMax);
+}
+
+} // namespace vx::backup

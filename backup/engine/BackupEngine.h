@@ -1,0 +1,130 @@
+#pragma once
+
+#include "BackupUi.h"
+#include "Catalogue.h"
+#include "Config.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace vx {
+class FileSystem;
+}
+
+namespace vx::backup {
+
+// Program-wide values of the backup tool.
+struct BackupValues
+{
+    QString ProgramFolder; // path text, no trailing backslash
+    QString TodayText;     // yyyy.MM.dd
+    int StartYear = kFirstYear;
+    int XE6StartYear = 2016;
+    int OverwriteMode = 0;
+    qint64 FreeBytes = 0;
+    bool FixedPathStart = false;     // some argument is exactly "FIXUT"
+    bool StartedByAssistant = false; // the first argument is exactly "Orvex"
+};
+
+// What the main window shows per row and in the total, computed without widgets.
+struct ScreenFigures
+{
+    std::array<QString, kRowCount> files;
+    std::array<QString, kRowCount> sizes; // "   1536.00 kB"
+    QString total;                        // osszMB
+    bool fits = true;                     // false: red total, "&Mentés" disabled
+    bool enableMentes = false;            // true: enable "&Mentés"
+};
+
+// The backup tool without its windows: start-up decisions, the analysis and
+// backup runs, the single-file copy and the recipes. All of it runs on the
+// caller's thread; I/O failures that end a run are thrown as IoError and caught
+// by the caller's general error box.
+class BackupEngine
+{
+public:
+    BackupEngine(FileSystem& fs, BackupUi& ui, Config config = {});
+
+    FileSystem& fs() { return m_fs; }
+    BackupUi& ui() { return m_ui; }
+    const Config& config() const { return m_config; }
+
+    BackupValues values;
+    SlotTable slots;
+    QString target;                       // the text of Ecelkonyvtar
+    std::array<bool, kRowCount> ticked{}; // the seven sibling boxes
+    bool fixedMode = false;               // RBhordozhato ticked
+    bool datedMode = false;               // CBdatumozott ticked
+
+    bool isTicked(Row row) const { return ticked[int(row)]; }
+
+    // ---- Start-up and target folder (window-independent part) ----
+    // ProgramFolder from the layer's current folder, TodayText from today.
+    void initValues(const QDate& today, const QStringList& arguments);
+    bool HordozhatoEllenorzes() const;
+    // The save-mode switch after a radio button was ticked. With sideEffects
+    // false nothing is created, deleted or written (the command line).
+    // Returns the message to show, if any.
+    QString RBhordozhatoClick(bool fixed, bool sideEffects = true);
+    // Target normalisation; writes "HOVAMENT.TXT" when sideEffects.
+    void EcelkonyvtarExit(bool sideEffects = true);
+    void SzabadTer();
+    QString freeSpaceText() const; // szabadMB
+    void countRovanaCompanies();   // slot 6 from "C:\RovanaWIN\UJCEGEK.DTA"
+    void CheckBoxBeallitas();      // the start-up ticks
+    void CBminEVChange(const QString& item);
+    static QStringList yearItems(const QDate& today); // "2001. évtől" ...
+    QString windowTitle() const;
+    ScreenFigures screenFigures() const;
+
+    // ---- Runs ----
+    void Elemzes(bool tarolas);
+    // "&Mentés" before its walk: creates the target; false when it still does
+    // not exist (nothing further happens then).
+    bool prepareBackupTarget();
+    void AnalizisGombClick() { Elemzes(false); }
+    void MentesGombClick();
+    // Saves the given log lines as "vxnaplo.txt" in ProgramFolder (or where
+    // pathText says); throws IoError.
+    void saveLog(const QStringList& lines, const QString& pathText = {});
+
+    // The single-file copy; returns the source's size (0 when missing).
+    qint32 EgyFileMasolas(const QString& fkonyvtarnev, const QString& ckonyvtarnev,
+                          const QString& fileneve, bool tarol);
+
+    // One pass: the pass names of the catalogue are entry points to this.
+    void runPass(int slot, bool tarolas);
+    void LEDRAanalizis(bool tarolas) { runPass(1, tarolas); }
+    void SOLVAanalizis(bool tarolas) { runPass(2, tarolas); }
+    void TLXWanalizisXE6(bool tarolas) { runPass(3, tarolas); }
+    void LEDRAWINanalizis(bool tarolas) { runPass(4, tarolas); }
+    void TLXWanalizis15(bool tarolas) { runPass(5, tarolas); }
+    void RVWanalizis(bool tarolas) { runPass(6, tarolas); }
+    void PAYRIXWINanalizis(bool tarolas) { runPass(7, tarolas); }
+    void SVWanalizis(bool tarolas) { runPass(9, tarolas); }
+    void PAYRIXWINanalizisYear(int year, bool tarolas) { runPass(year == 2011 ? 8 : year - 2000, tarolas); }
+
+    // Calls the slot's recipe for one company-year.
+    bool callRecipe(int slot, const QString& konyvtar, const QString& celkonyvtar,
+                    const QString& evs, bool tarol);
+
+    // ---- Progress bar FoCsik, as the recipes drive it ----
+    void foStart(int maximum);
+    void foStep();
+    void foAddMaximum(int n);
+    void foReset();
+    int foPosition() const { return m_foPos; }
+    int foMaximum() const { return m_foMax; }
+
+private:
+    FileSystem& m_fs;
+    BackupUi& m_ui;
+    Config m_config;
+    int m_foPos = 0;
+    int m_foMax = 100;
+};
+
+} // namespace vx::backup

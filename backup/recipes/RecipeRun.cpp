@@ -1,0 +1,106 @@
+#include "Recipe.h"
+
+#include "BackupEngine.h"
+#include "FileSystem.h"
+#include "IoError.h"
+#include "WinFile.h"
+
+namespace vx::backup {
+
+bool isSafeEntryName(const QString& name)
+{
+    const auto parts = QStringView(name).split(u'\\');
+    for (QStringView p : parts)
+        for (QStringView q : p.split(u'/'))
+            if (q == u"..")
+                return false;
+    return true;
+}
+
+RecipeRun::RecipeRun(BackupEngine& engine, int slot, const QString& konyvtar,
+                     const QString& celkonyvtar, const QString& evs, bool tarol)
+    : m_engine(engine), m_slot(slot),
+      m_source(engine.slots[slot].workFolder + konyvtar), m_target(celkonyvtar + konyvtar),
+      m_evs(evs), m_tarol(tarol)
+{
+}
+
+QString RecipeRun::yearFile(const QString& prefix) const
+{
+    return prefix + m_evs + QStringLiteral(".DTA");
+}
+
+QString RecipeRun::expand(const FileEntry& e) const
+{
+    const QString n = QString::fromUtf16(e.name);
+    if (e.kind == FileEntry::YearTxt)
+        return n + m_evs + QStringLiteral(".txt");
+    return n.contains(QLatin1Char('.')) ? n : yearFile(n);
+}
+
+bool RecipeRun::markerIn(const QString& folder, const QString& name) const
+{
+    WinFile f;
+    return f.open(m_engine.fs(), folder + name, WinFile::ReadWrite);
+}
+
+void RecipeRun::announce(int files)
+{
+    m_engine.slots[m_slot].files += files;
+    m_engine.foStart(files);
+}
+
+void RecipeRun::addFiles(int n)
+{
+    m_engine.slots[m_slot].files += n;
+}
+
+void RecipeRun::step()
+{
+    m_engine.foStep();
+}
+
+void RecipeRun::addMaximum(int n)
+{
+    m_engine.foAddMaximum(n);
+}
+
+void RecipeRun::finish()
+{
+    m_engine.foReset();
+}
+
+qint64 RecipeRun::copy(const QString& fromFolder, const QString& toFolder, const QString& name)
+{
+    if (!isSafeEntryName(name))
+        return 0;
+    const qint64 size = m_engine.EgyFileMasolas(fromFolder, toFolder, name, m_tarol);
+    m_engine.slots[m_slot].bytes += double(size);
+    return size;
+}
+
+void RecipeRun::copyAll(const FileEntry* begin, const FileEntry* end, bool stepEach)
+{
+    for (const FileEntry* e = begin; e != end; ++e) {
+        copy(expand(*e));
+        if (stepEach)
+            step();
+    }
+}
+
+bool RecipeRun::openList(WinFile& file, const QString& folder, const QString& name,
+                         bool createIfMissing)
+{
+    const QString path = folder + name;
+    if (file.open(m_engine.fs(), path, WinFile::ReadWrite))
+        return true;
+    if (!createIfMissing || file.error() != ErrFileNotFound)
+        return false;
+    WinFile created;
+    if (!created.open(m_engine.fs(), path, WinFile::Create))
+        return false;
+    created.close();
+    return file.open(m_engine.fs(), path, WinFile::ReadWrite);
+}
+
+} // namespace vx::backup

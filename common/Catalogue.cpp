@@ -1,0 +1,173 @@
+#include "Catalogue.h"
+
+#include "FileSystem.h"
+#include "Messenger.h"
+#include "TextFile.h"
+#include "WinFile.h"
+
+#include <QStringView>
+
+namespace vx {
+
+namespace {
+
+// Field capacities follow from the offsets: a short text of capacity N takes
+// N + 1 bytes up to the next field; a last field runs at most to the record's
+// end, and never past 255 characters.
+constexpr SlotInfo yearly(int slot, int year, const char16_t* list, const char16_t* pass,
+                          const char16_t* title)
+{
+    return {slot, Row::PayrixWin, u"C:\\PayrixWIN", list, 235, pass, title, u"\\PayrixWIN\\",
+            year, 8, 65, false, 179, 20, YearRule::OwnYear};
+}
+
+constexpr std::array<SlotInfo, 23> kSlots = {{
+    {1, Row::Ledra2001, u"C:\\LEDRA2001", u"CEGEK.DTA", 248, u"LEDRAanalizis", u"LEDRA2001",
+     u"\\LEDRA2001\\", 0, 4, 36, true, 41, 64, YearRule::FromStart},
+    {2, Row::Solva2001, u"C:\\SOLVA2001", u"CEGEK.DTA", 249, u"SOLVAanalizis", u"SOLVA2001",
+     u"\\SOLVA2001\\", 0, 4, 36, true, 41, 64, YearRule::FromStart},
+    {3, Row::TallixWin, u"C:\\TALLIXWIN", u"XE6_CEGEK.DTA", 976, u"TLXWanalizisXE6",
+     u"TallixWIN XE6", u"\\TallixWIN\\", 0, 4, 255, true, 422, 255, YearRule::FromXe6Start},
+    {4, Row::LedraWin, u"C:\\LEDRAWIN", u"CEGEK.DTA", 248, u"LEDRAWINanalizis", u"LEDRAWIN",
+     u"\\LEDRAWIN\\", 0, 4, 36, true, 41, 64, YearRule::FromStart},
+    {5, Row::TallixWin, u"C:\\TALLIXWIN", u"CEGLIST.DTA", 652, u"TLXWanalizis15", u"TallixWIN",
+     u"\\TallixWIN\\", 0, 4, 129, true, 299, 255, YearRule::FromStartTo2015},
+    {6, Row::RovanaWin, u"C:\\RovanaWIN", u"UJCEGEK.DTA", 380, u"RVWanalizis", u"RovanaWIN",
+     u"\\RovanaWIN\\", 0, 4, 64, true, 69, 255, YearRule::FromStart},
+    {7, Row::PayrixWin, u"C:\\PayrixWIN", u"CEGEK.DTA", 248, u"PAYRIXWINanalizis", u"PayrixWIN",
+     u"\\PayrixWIN\\", 0, 4, 36, true, 41, 64, YearRule::Fixed2005To2010},
+    yearly(8, 2011, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2011", u"PayrixWIN2011"),
+    {9, Row::SolvaWin, u"C:\\SOLVAWIN", u"CEGEK.DTA", 339, u"SVWanalizis", u"SOLVAWIN",
+     u"\\SOLVAWIN\\", 0, 4, 36, false, 41, 64, YearRule::FromStart},
+    yearly(12, 2012, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2012", u"PayrixWIN2012"),
+    yearly(13, 2013, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2013", u"PayrixWIN2013"),
+    yearly(14, 2014, u"PXW4_CEGEK.DTA", u"PAYRIXWINanalizis2014", u"PayrixWIN2014"),
+    yearly(15, 2015, u"PXW5_CEGEK.DTA", u"PAYRIXWINanalizis2015", u"PayrixWIN2015"),
+    yearly(16, 2016, u"PXW6_CEGEK.DTA", u"PAYRIXWINanalizis2016", u"PayrixWIN2016"),
+    yearly(17, 2017, u"PXW7_CEGEK.DTA", u"PAYRIXWINanalizis2017", u"PayrixWIN2017"),
+    yearly(18, 2018, u"PXW8_CEGEK.DTA", u"PAYRIXWINanalizis2018", u"PayrixWIN2018"),
+    yearly(19, 2019, u"PXW9_CEGEK.DTA", u"PAYRIXWINanalizis2019", u"PayrixWIN2019"),
+    yearly(20, 2020, u"PXW20_CEGEK.DTA", u"PAYRIXWINanalizis2020", u"PayrixWIN2020"),
+    yearly(21, 2021, u"PXW21_CEGEK.DTA", u"PAYRIXWINanalizis2021", u"PayrixWIN2021"),
+    yearly(22, 2022, u"PXW22_CEGEK.DTA", u"PAYRIXWINanalizis2022", u"PayrixWIN2022"),
+    yearly(23, 2023, u"PXW23_CEGEK.DTA", u"PAYRIXWINanalizis2023", u"PayrixWIN2023"),
+    yearly(24, 2024, u"PXW24_CEGEK.DTA", u"PAYRIXWINanalizis2024", u"PayrixWIN2024"),
+    yearly(25, 2025, u"PXW25_CEGEK.DTA", u"PAYRIXWINanalizis2025", u"PayrixWIN2025"),
+}};
+
+constexpr std::array<int, 23> kVisitOrder = {1,  2,  4,  3,  5,  6,  7,  8,  12, 13, 14, 15,
+                                             16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 9};
+
+} // namespace
+
+std::span<const SlotInfo> slotCatalogue()
+{
+    return kSlots;
+}
+
+const SlotInfo* slotInfo(int slot)
+{
+    for (const SlotInfo& s : kSlots)
+        if (s.slot == slot)
+            return &s;
+    return nullptr;
+}
+
+std::span<const int> slotVisitOrder()
+{
+    return kVisitOrder;
+}
+
+QString rowName(Row row)
+{
+    switch (row) {
+    case Row::Ledra2001: return QStringLiteral("LEDRA2001");
+    case Row::Solva2001: return QStringLiteral("SOLVA2001");
+    case Row::LedraWin: return QStringLiteral("LedraWIN");
+    case Row::TallixWin: return QStringLiteral("TallixWIN");
+    case Row::RovanaWin: return QStringLiteral("RovanaWIN");
+    case Row::PayrixWin: return QStringLiteral("PayrixWIN");
+    case Row::SolvaWin: return QStringLiteral("SolvaWIN");
+    }
+    return {};
+}
+
+void SlotTable::resetRun()
+{
+    for (ListSlot& s : m_slots) {
+        s.found = false;
+        s.files = 0;
+        s.bytes = 0;
+    }
+}
+
+void SlotTable::resetCounters()
+{
+    for (ListSlot& s : m_slots) {
+        s.files = 0;
+        s.bytes = 0;
+    }
+}
+
+int SlotTable::rowCompanies(Row row) const
+{
+    int n = 0;
+    for (const SlotInfo& s : kSlots)
+        if (s.row == row)
+            n += m_slots[s.slot].companies;
+    return n;
+}
+
+int SlotTable::rowFiles(Row row) const
+{
+    int n = 0;
+    for (const SlotInfo& s : kSlots)
+        if (s.row == row)
+            n += m_slots[s.slot].files;
+    return n;
+}
+
+double SlotTable::rowBytes(Row row) const
+{
+    double n = 0;
+    for (const SlotInfo& s : kSlots)
+        if (s.row == row)
+            n += m_slots[s.slot].bytes;
+    return n;
+}
+
+void ReadCompanyList(FileSystem& fs, Messenger& messenger, const QString& siblingFolder,
+                     const QString& workFileName, const QString& listFileName, int slot,
+                     SlotTable& slots)
+{
+    const QString workFile = siblingFolder + QLatin1Char('\\') + workFileName;
+    if (!fs.fileExists(workFile))
+        return;
+    QString workFolder;
+    int err = 0;
+    if (!textfile::readFirstLine(fs, workFile, &workFolder, &err)) {
+        messenger.showMessage(QStringLiteral("I/O hiba=%1 Fájl: %2").arg(err).arg(workFile));
+        return;
+    }
+    // Used exactly as written: a line with stray blanks names no folder.
+    if (workFolder.isEmpty() || !fs.folderExists(workFolder))
+        return;
+    const QString list = workFolder + QLatin1Char('\\') + listFileName;
+    if (!fs.fileExists(list))
+        return;
+    WinFile f;
+    if (!f.open(fs, list, WinFile::ReadWrite)) {
+        messenger.showMessage(QStringLiteral("I/O hiba=%1 Fájl: %2").arg(f.error()).arg(list));
+        return;
+    }
+    const SlotInfo* info = slotInfo(slot);
+    const int recordSize = info ? info->recordSize : 248;
+    ListSlot& s = slots[slot];
+    s.companies = int(f.size() / recordSize);
+    f.close();
+    s.listPath = list;
+    s.workFolder = workFolder + QLatin1Char('\\');
+    s.found = true;
+}
+
+} // namespace vx

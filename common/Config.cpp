@@ -1,0 +1,29 @@
+#include "Config.h"
+
+#include <QSettings>
+
+namespace vx {
+
+Config Config::load(const QString& iniHostPath)
+{
+    Config c;
+    QSettings s(iniHostPath, QSettings::IniFormat);
+    auto str = [&](const char* key, QString& field) {
+        const QString k = QString::fromLatin1(key);
+        if (s.contains(k))
+            field = s.value(k).toString();
+    };
+    str("Tamogatas/Telefon", c.supportPhones);
+    str("Tamogatas/Email", c.supportEmail);
+    str("Tamogatas/Forgalmazo", c.distributor);
+    str("Program/FejlesztoiJelzo", c.developmentMarker);
+    str("Frissites/Kiszolgalo", c.updateBaseUrl);
+    str("Frissites/AlairoKulcs", c.updateSigningKey);
+    if (s.contains(QStringLiteral("Frissites/IdokorlatMp")))
+        c.fetchTimeoutSeconds = s.value(QStringLiteral("Frissites/IdokorlatMp")).toInt();
+    if (s.contains(QStringLiteral("Frissites/MaxMeret")))
+        c.fetchMaxBytes = s.value(QStringLiteral("Frissites/MaxMeret")).toLongLong();
+    return c;
+}
+
+} // namespace vx

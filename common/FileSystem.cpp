@@ -1,0 +1,490 @@
+#include "FileSystem.h"
+
+#include "IoError.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vx {
+
+QString foldName(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+namespace {
+
+QChar sep() { return QLatin1Char('/'); }
+
+QString joinHost(const QString& folder, const QString& name)
+{
+    return folder + sep() + name;
+}
+
+QString hostParent(const QString& hostPath)
+{
+    const qsizetype i = hostPath.lastIndexOf(sep());
+    return i <= 0 ? QString() : hostPath.left(i);
+}
+
+QString hostName(const QString& hostPath)
+{
+    return hostPath.mid(hostPath.lastIndexOf(sep()) + 1);
+}
+
+struct HostStat
+{
+    bool ok = false;
+    bool isDir = false;
+    bool readOnly = false;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    int error = 0;
+};
+
+#ifndef Q_OS_WIN
+HostStat hostStat(const QString& hostPath)
+{
+    HostStat s;
+    struct stat st;
+    const QByteArray enc = QFile::encodeName(hostPath.isEmpty() ? QStringLiteral("/") : hostPath);
+    if (::stat(enc.constData(), &st) != 0) {
+        s.error = winErrorFromErrno(errno);
+        return s;
+    }
+    s.ok = true;
+    s.isDir = S_ISDIR(st.st_mode);
+    s.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    s.size = st.st_size;
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+template <typename F>
+bool listHostFolder(const QString& hostFolder, F&& each)
+{
+    const QByteArray enc = QFile::encodeName(hostFolder.isEmpty() ? QStringLiteral("/") : hostFolder);
+    DIR* d = ::opendir(enc.constData());
+    if (!d)
+        return false;
+    while (struct dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        each(QFile::decodeName(n));
+    }
+    ::closedir(d);
+    return true;
+}
+#else
+HostStat hostStat(const QString& hostPath)
+{
+    HostStat s;
+    QFileInfo fi(hostPath);
+    if (!fi.exists()) {
+        s.error = QFileInfo(hostParent(hostPath)).isDir() ? ErrFileNotFound : ErrPathNotFound;
+        return s;
+    }
+    s.ok = true;
+    s.isDir = fi.isDir();
+    s.readOnly = !fi.isWritable();
+    s.size = fi.size();
+    s.mtimeNs = fi.lastModified().toMSecsSinceEpoch() * 1000000;
+    return s;
+}
+
+template <typename F>
+bool listHostFolder(const QString& hostFolder, F&& each)
+{
+    if (!QFileInfo(hostFolder).isDir())
+        return false;
+    QDirIterator it(hostFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        each(it.fileName());
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
+struct FileSystem::Listing
+{
+    qint64 mtimeNs = 0;
+    QSet<QString> exact;
+    QHash<QString, QString> folded;
+
+    void add(const QString& name)
+    {
+        exact.insert(name);
+        folded.insert(foldName(name), name);
+    }
+    void drop(const QString& name)
+    {
+        exact.remove(name);
+        const QString f = foldName(name);
+        if (folded.value(f) == name) {
+            folded.remove(f);
+            // Another spelling of the same name may still be there.
+            for (const QString& e : std::as_const(exact)) {
+                if (foldName(e) == f) {
+                    folded.insert(f, e);
+                    break;
+                }
+            }
+        }
+    }
+};
+
+QString ParsedPath::text() const
+{
+    QString t = QString(drive) + QStringLiteral(":\\");
+    t += parts.join(QLatin1Char('\\'));
+    return t;
+}
+
+FileSystem::FileSystem(DriveMap map) : m_map(std::move(map))
+{
+    m_current = m_map.toPathText(QDir::currentPath());
+}
+
+FileSystem::~FileSystem() = default;
+
+std::optional<ParsedPath> FileSystem::parse(const QString& pathText) const
+{
+    QString text = pathText;
+    text.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    ParsedPath p;
+    QString rest;
+    if (text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).isLetter()
+        && text.at(0).unicode() < 128) {
+        p.drive = text.at(0).toUpper();
+        rest = text.mid(2);
+    } else if (m_current.size() >= 2) {
+        p.drive = m_current.at(0);
+        if (text.startsWith(QLatin1Char('\\')))
+            rest = text;
+        else
+            rest = m_current.mid(2) + QLatin1Char('\\') + text;
+    } else {
+        return std::nullopt;
+    }
+    const auto names = rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    for (const QString& n : names) {
+        if (n == QStringLiteral("."))
+            continue;
+        if (n == QStringLiteral("..")) {
+            if (!p.parts.isEmpty())
+                p.parts.removeLast();
+            continue;
+        }
+        p.parts << n;
+    }
+    return p;
+}
+
+QString FileSystem::absolute(const QString& pathText) const
+{
+    const auto p = parse(pathText);
+    return p ? p->text() : pathText;
+}
+
+bool FileSystem::setCurrentFolder(const QString& pathText)
+{
+    const auto p = parse(pathText);
+    if (!p)
+        return false;
+    const QString host = resolveHost(*p, true);
+    if (host.isNull() || !hostStat(host).isDir)
+        return false;
+    m_current = p->text();
+    return true;
+}
+
+const FileSystem::Listing* FileSystem::listing(const QString& hostFolder) const
+{
+    const HostStat st = hostStat(hostFolder);
+    if (!st.ok || !st.isDir) {
+        m_listings.remove(hostFolder);
+        return nullptr;
+    }
+    auto it = m_listings.find(hostFolder);
+    if (it != m_listings.end() && it.value()->mtimeNs == st.mtimeNs)
+        return it.value().get();
+    auto l = std::make_shared<Listing>();
+    l->mtimeNs = st.mtimeNs;
+    if (!listHostFolder(hostFolder, [&](const QString& n) { l->add(n); }))
+        return nullptr;
+    m_listings.insert(hostFolder, l);
+    return l.get();
+}
+
+std::optional<QString> FileSystem::findName(const QString& hostFolder, const QString& name) const
+{
+    const Listing* l = listing(hostFolder);
+    if (!l)
+        return std::nullopt;
+    if (l->exact.contains(name))
+        return name;
+    auto it = l->folded.constFind(foldName(name));
+    if (it == l->folded.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+std::optional<QString> FileSystem::resolveFolder(const ParsedPath& p, qsizetype count) const
+{
+    const auto root = m_map.hostRoot(p.drive);
+    if (!root)
+        return std::nullopt;
+    QString key = QString(p.drive);
+    for (qsizetype i = 0; i < count; ++i)
+        key += QLatin1Char('\\') + p.parts.at(i);
+    auto cached = m_folders.constFind(key);
+    if (cached != m_folders.constEnd())
+        return cached.value();
+    QString host = *root;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString exact = joinHost(host, p.parts.at(i));
+        const HostStat st = hostStat(exact);
+        if (st.ok && st.isDir) {
+            host = exact;
+            continue;
+        }
+        const auto found = findName(host, p.parts.at(i));
+        if (!found)
+            return std::nullopt;
+        host = joinHost(host, *found);
+        if (!hostStat(host).isDir)
+            return std::nullopt;
+    }
+    m_folders.insert(key, host);
+    return host;
+}
+
+QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error) const
+{
+    auto fail = [&](int code) {
+        if (error)
+            *error = code;
+        return QString();
+    };
+    const auto root = m_map.hostRoot(p.drive);
+    if (!root)
+        return fail(ErrPathNotFound);
+    if (p.parts.isEmpty())
+        return root->isEmpty() ? QStringLiteral("/") : *root;
+    const qsizetype n = p.parts.size();
+    // The folder above the last name, found whole or as far as it exists.
+    qsizetype have = n - 1;
+    std::optional<QString> folder = resolveFolder(p, have);
+    while (!folder && have > 0)
+        folder = resolveFolder(p, --have);
+    if (!folder)
+        return fail(ErrPathNotFound);
+    QString host = *folder;
+    if (have < n - 1) {
+        if (mustExist)
+            return fail(ErrPathNotFound);
+        for (qsizetype i = have; i < n; ++i)
+            host = joinHost(host, p.parts.at(i));
+        return host;
+    }
+    const QString& leaf = p.parts.last();
+    const QString exact = joinHost(host, leaf);
+    if (hostStat(exact).ok)
+        return exact;
+    if (const auto found = findName(host, leaf))
+        return joinHost(host, *found);
+    if (mustExist)
+        return fail(ErrFileNotFound);
+    return exact;
+}
+
+QString FileSystem::hostPath(const QString& pathText) const
+{
+    const auto p = parse(pathText);
+    if (!p)
+        return {};
+    return resolveHost(*p, false);
+}
+
+FileFacts FileSystem::facts(const QString& pathText) const
+{
+    FileFacts f;
+    const auto p = parse(pathText);
+    if (!p)
+        return f;
+    const QString host = resolveHost(*p, true);
+    if (host.isNull())
+        return f;
+    const HostStat st = hostStat(host);
+    if (!st.ok)
+        return f;
+    f.exists = true;
+    f.isFolder = st.isDir;
+    f.readOnly = st.readOnly;
+    f.size = st.isDir ? 0 : st.size;
+    f.lastWrite = QDateTime::fromMSecsSinceEpoch(st.mtimeNs / 1000000);
+    return f;
+}
+
+bool FileSystem::fileExists(const QString& pathText) const
+{
+    const FileFacts f = facts(pathText);
+    return f.exists && !f.isFolder;
+}
+
+bool FileSystem::folderExists(const QString& pathText) const
+{
+    const FileFacts f = facts(pathText);
+    return f.exists && f.isFolder;
+}
+
+qint64 FileSystem::freeBytes(const QString& pathText) const
+{
+    const auto p = parse(pathText);
+    if (!p)
+        return 0;
+    ParsedPath q = *p;
+    // The nearest folder that exists tells the drive's free space.
+    QString host;
+    while (true) {
+        host = resolveHost(q, true);
+        if (!host.isNull() && hostStat(host).isDir)
+            break;
+        if (q.parts.isEmpty())
+            return 0;
+        q.parts.removeLast();
+    }
+    QStorageInfo info(host);
+    return info.isValid() ? info.bytesAvailable() : 0;
+}
+
+void FileSystem::noteChanged(const QString& hostFilePath)
+{
+    const QString folder = hostParent(hostFilePath);
+    auto it = m_listings.find(folder);
+    if (it == m_listings.end())
+        return;
+    const HostStat st = hostStat(folder);
+    if (!st.ok) {
+        m_listings.erase(it);
+        return;
+    }
+    const QString name = hostName(hostFilePath);
+    if (hostStat(hostFilePath).ok)
+        it.value()->add(name);
+    else
+        it.value()->drop(name);
+    it.value()->mtimeNs = st.mtimeNs;
+}
+
+void FileSystem::forgetListings()
+{
+    m_listings.clear();
+    m_folders.clear();
+}
+
+bool FileSystem::createFolder(const QString& pathText, int* error)
+{
+    auto fail = [&](int code) {
+        if (error)
+            *error = code;
+        return false;
+    };
+    const auto p = parse(pathText);
+    if (!p || p->parts.isEmpty())
+        return fail(ErrAccessDenied);
+    int err = 0;
+    const QString host = resolveHost(*p, false, &err);
+    if (host.isNull())
+        return fail(err);
+    const HostStat st = hostStat(host);
+    if (st.ok)
+        return fail(ErrAlreadyExists);
+    const HostStat parent = hostStat(hostParent(host));
+    if (!parent.ok || !parent.isDir)
+        return fail(ErrPathNotFound);
+#ifndef Q_OS_WIN
+    if (::mkdir(QFile::encodeName(host).constData(), 0777) != 0)
+        return fail(winErrorFromErrno(errno));
+#else
+    if (!QDir().mkdir(host))
+        return fail(ErrAccessDenied);
+#endif
+    noteChanged(host);
+    return true;
+}
+
+bool FileSystem::remove(const QString& pathText, int* error)
+{
+    const auto p = parse(pathText);
+    int err = ErrFileNotFound;
+    const QString host = p ? resolveHost(*p, true, &err) : QString();
+    if (host.isNull()) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    const HostStat st = hostStat(host);
+    bool ok;
+    if (st.isDir)
+        ok = QDir().rmdir(host);
+    else
+        ok = QFile::remove(host);
+    if (!ok) {
+        if (error)
+            *error = st.isDir ? ErrAccessDenied : winErrorFromErrno(errno);
+        return false;
+    }
+    noteChanged(host);
+    m_folders.clear();
+    return true;
+}
+
+bool FileSystem::rename(const QString& from, const QString& to, int* error)
+{
+    auto fail = [&](int code) {
+        if (error)
+            *error = code;
+        return false;
+    };
+    const auto pf = parse(from);
+    const auto pt = parse(to);
+    if (!pf || !pt)
+        return fail(ErrPathNotFound);
+    int err = 0;
+    const QString hf = resolveHost(*pf, true, &err);
+    if (hf.isNull())
+        return fail(err);
+    const QString ht = resolveHost(*pt, false, &err);
+    if (ht.isNull())
+        return fail(err);
+#ifndef Q_OS_WIN
+    if (::rename(QFile::encodeName(hf).constData(), QFile::encodeName(ht).constData()) != 0)
+        return fail(winErrorFromErrno(errno));
+#else
+    QFile::remove(ht);
+    if (!QFile::rename(hf, ht))
+        return fail(ErrAccessDenied);
+#endif
+    noteChanged(hf);
+    noteChanged(ht);
+    if (hostStat(ht).isDir)
+        m_folders.clear();
+    return true;
+}
+
+} // namespace vx

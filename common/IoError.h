@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace vx {
+
+// Windows error numbers, as the messages show them to the user and as the
+// siblings' users know them from their own programs.
+enum WinError : int {
+    ErrNone = 0,
+    ErrFileNotFound = 2,
+    ErrPathNotFound = 3,
+    ErrAccessDenied = 5,
+    ErrSharingViolation = 32,
+    ErrHandleEof = 38,
+    ErrFileExists = 80,
+    ErrDiskFull = 112,
+    ErrAlreadyExists = 183,
+    ErrGeneral = 31,
+};
+
+int winErrorFromErrno(int err);
+
+// The one error type of a run's input/output failures. Thrown by the engines
+// and caught in one place per program: the general error box.
+class IoError
+{
+public:
+    IoError(int code, QString pathText, QString detail = {})
+        : m_code(code), m_path(std::move(pathText)), m_detail(std::move(detail))
+    {
+    }
+    int code() const { return m_code; }
+    const QString& path() const { return m_path; }
+    const QString& detail() const { return m_detail; }
+    // The text of the general error box.
+    QString message() const;
+
+private:
+    int m_code;
+    QString m_path;
+    QString m_detail;
+};
+
+} // namespace vx

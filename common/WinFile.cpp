@@ -1,0 +1,98 @@
+#include "WinFile.h"
+
+#include "FileSystem.h"
+#include "IoError.h"
+
+#include <cerrno>
+
+namespace vx {
+
+WinFile::~WinFile()
+{
+    close();
+}
+
+bool WinFile::open(FileSystem& fs, const QString& pathText, Mode mode)
+{
+    close();
+    m_fs = &fs;
+    m_pathText = pathText;
+    m_error = 0;
+    const auto parsed = fs.parse(pathText);
+    if (!parsed || parsed->parts.isEmpty()) {
+        m_error = ErrPathNotFound;
+        return false;
+    }
+    int err = 0;
+    m_hostPath = fs.resolveHost(*parsed, mode != Create, &err);
+    if (m_hostPath.isNull()) {
+        m_error = err;
+        return false;
+    }
+    const FileFacts f = fs.facts(parsed->text());
+    if (f.isFolder) {
+        m_error = ErrAccessDenied;
+        return false;
+    }
+    if (mode != Create && !f.exists) {
+        m_error = ErrFileNotFound;
+        return false;
+    }
+    if (mode != Read && f.exists && f.readOnly) {
+        m_error = ErrAccessDenied;
+        return false;
+    }
+    m_file.setFileName(m_hostPath);
+    QIODevice::OpenMode om = QIODevice::ReadOnly;
+    if (mode == ReadWrite)
+        om = QIODevice::ReadWrite;
+    else if (mode == Create)
+        om = QIODevice::ReadWrite | QIODevice::Truncate;
+    errno = 0;
+    if (!m_file.open(om)) {
+        m_error = errno ? winErrorFromErrno(errno) : ErrAccessDenied;
+        if (mode == Create && m_error == ErrFileNotFound)
+            m_error = ErrPathNotFound;
+        return false;
+    }
+    if (mode == Create && !f.exists)
+        fs.noteChanged(m_hostPath);
+    return true;
+}
+
+void WinFile::close()
+{
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+qint64 WinFile::read(char* data, qint64 max)
+{
+    const qint64 n = m_file.read(data, max);
+    if (n < 0)
+        throw IoError(ErrGeneral, m_pathText, m_file.errorString());
+    return n;
+}
+
+void WinFile::readExactly(char* data, qint64 count)
+{
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 n = read(data + done, count - done);
+        if (n == 0)
+            throw IoError(ErrHandleEof, m_pathText);
+        done += n;
+    }
+}
+
+void WinFile::write(const char* data, qint64 count)
+{
+    errno = 0;
+    const qint64 n = m_file.write(data, count);
+    if (n != count) {
+        const int code = errno ? winErrorFromErrno(errno) : ErrDiskFull;
+        throw IoError(code, m_pathText, m_file.errorString());
+    }
+}
+
+} // namespace vx
