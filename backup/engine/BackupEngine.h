@@ -91,8 +91,9 @@ public:
     // pathText says); throws IoError.
     void saveLog(const QStringList& lines, const QString& pathText = {});
 
-    // The single-file copy; returns the source's size (0 when missing).
-    qint32 EgyFileMasolas(const QString& fkonyvtarnev, const QString& ckonyvtarnev,
+    // The single-file copy; returns the source's size (0 when missing). 64 bits:
+    // a file over 2 GiB must not turn the totals negative.
+    qint64 EgyFileMasolas(const QString& fkonyvtarnev, const QString& ckonyvtarnev,
                           const QString& fileneve, bool tarol);
 
     // One pass: the pass names of the catalogue are entry points to this.

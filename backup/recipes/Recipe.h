@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace vx {
 class WinFile;
 }
@@ -76,6 +78,9 @@ private:
 };
 
 bool isSafeEntryName(const QString& name);
+
+// The LedraWIN fixed list, for tests and the restore.
+std::span<const FileEntry> ledraWinFiles();
 
 // The recipes, one per sibling edition. Each returns true when the company has
 // data for the year (its marker could be opened).

@@ -1,0 +1,181 @@
+#include "BackupEngine.h"
+
+#include "CodePage.h"
+#include "DFuggvenyek.h"
+#include "FileSystem.h"
+#include "RecordFile.h"
+#include "Recipe.h"
+#include "TextFile.h"
+#include "WinFile.h"
+
+namespace vx::backup {
+
+namespace {
+
+const QString kRule = QStringLiteral("---------------------");
+const QString kWorkFile = QStringLiteral("MUNKADIR.TXT");
+
+bool isPayrixSlot(int slot)
+{
+    return slot == 7 || slot == 8 || (slot >= 12 && slot <= 25);
+}
+
+} // namespace
+
+bool BackupEngine::callRecipe(int slot, const QString& konyvtar, const QString& celkonyvtar,
+                              const QString& evs, bool tarol)
+{
+    switch (slot) {
+    case 1: return LEDRAment(*this, konyvtar, celkonyvtar, evs, tarol);
+    case 2: return SOLVAment(*this, konyvtar, celkonyvtar, evs, tarol);
+    case 3: return TLXWmentXE6(*this, konyvtar, celkonyvtar, evs, tarol);
+    case 4: return LEDRAWINment(*this, konyvtar, celkonyvtar, evs, tarol);
+    case 5: return TLXWment15(*this, konyvtar, celkonyvtar, evs, tarol);
+    case 6: return RVWment(*this, konyvtar, celkonyvtar, evs, tarol);
+    case 7: return PAYRIXwinment(*this, konyvtar, celkonyvtar, evs, tarol);
+    case 9: return SVWment(*this, konyvtar, celkonyvtar, evs, tarol);
+    default: break;
+    }
+    if (const SlotInfo* info = slotInfo(slot); info && info->year > 0)
+        return PAYRIXwinmentYear(info->year, *this, konyvtar, celkonyvtar, evs, tarol);
+    return false;
+}
+
+void BackupEngine::runPass(int slot, bool tarolas)
+{
+    const SlotInfo* info = slotInfo(slot);
+    if (!info)
+        return;
+    ListSlot& s = slots[slot];
+    s.bytes = 0;
+    WinFile list;
+    if (!list.open(m_fs, s.listPath, WinFile::ReadWrite)) {
+        m_ui.showMessage(QStringLiteral("Hiba: %1 (%2)").arg(s.listPath).arg(list.error()));
+        return;
+    }
+    const QString celkonyvtar = target + QString::fromUtf16(info->targetSub);
+
+    int first = values.StartYear;
+    int last = kLastYear;
+    switch (info->years) {
+    case YearRule::FromStart: break;
+    case YearRule::FromXe6Start: first = values.XE6StartYear; break;
+    case YearRule::FromStartTo2015: last = 2015; break;
+    case YearRule::Fixed2005To2010: first = 2005; last = 2010; break;
+    case YearRule::OwnYear: first = last = info->year; break;
+    }
+
+    RecordReader records(list, info->recordSize);
+    while (records.next()) {
+        const QByteArray& rec = records.record();
+        const QByteArray nameBytes =
+            record::shortTextBytes(rec, info->nameOffset, info->nameCapacity);
+        const QString name = info->nameDos ? DosToWindowsText(nameBytes) : fromCp1250(nameBytes);
+        const QString konyvtar = record::shortText(rec, info->folderOffset, info->folderCapacity);
+        m_ui.setCompanyName(name);
+        m_ui.logAdd(name);
+        m_ui.logSelectLast();
+        // A company folder that climbs out of the work folder would also climb
+        // out of the backup folder: such a company is listed but not touched.
+        if (!isSafeEntryName(konyvtar))
+            continue;
+        QString years;
+        for (int y = first; y <= last; ++y) {
+            const QString evs = QString::number(y);
+            if (callRecipe(slot, konyvtar, celkonyvtar, evs, tarolas))
+                years += QLatin1Char(' ') + evs;
+            m_ui.screenUpdate();
+        }
+        if (!years.isEmpty()) {
+            m_ui.logAdd(QStringLiteral("(") + years + QStringLiteral(" év OK)"));
+            m_ui.logSelectLast();
+        }
+    }
+}
+
+void BackupEngine::Elemzes(bool tarolas)
+{
+    m_fs.forgetListings();
+    slots.resetRun();
+
+    auto read = [&](int slot) {
+        const SlotInfo* info = slotInfo(slot);
+        ReadCompanyList(m_fs, m_ui, QString::fromUtf16(info->siblingFolder), kWorkFile,
+                        QString::fromUtf16(info->listFile), slot, slots);
+    };
+    if (isTicked(Row::Ledra2001))
+        read(1);
+    if (isTicked(Row::Solva2001))
+        read(2);
+    if (isTicked(Row::LedraWin))
+        read(4);
+    if (isTicked(Row::TallixWin)) {
+        read(5);
+        read(3);
+    }
+    if (isTicked(Row::RovanaWin))
+        read(6);
+    if (isTicked(Row::PayrixWin)) {
+        if (values.StartYear <= 2010)
+            read(7);
+        if (values.StartYear <= 2011)
+            read(8);
+        for (int slot = 12; slot <= 25; ++slot)
+            if (values.StartYear <= 2000 + slot)
+                read(slot);
+    }
+    if (isTicked(Row::SolvaWin))
+        read(9);
+    m_ui.companyFigures();
+    m_ui.logClear();
+
+    for (const int slot : slotVisitOrder()) {
+        const SlotInfo* info = slotInfo(slot);
+        const ListSlot& s = slots[slot];
+        if (s.companies <= 0 || !s.found || !isTicked(info->row))
+            continue;
+        m_ui.logAdd(QString::fromUtf16(info->logTitle)
+                    + (tarolas ? QStringLiteral(" mentése") : QStringLiteral(" elemzése")));
+        m_ui.logAdd(kRule);
+        m_ui.logSelectLast();
+        if (!isPayrixSlot(slot) || m_fs.fileExists(s.listPath))
+            runPass(slot, tarolas);
+        m_ui.logAdd(QStringLiteral("Össz. %1 file, %2 byte")
+                        .arg(s.files)
+                        .arg(QString::number(s.bytes, 'f', 0)));
+        m_ui.logAdd(QString());
+        m_ui.repaint();
+    }
+    m_ui.logAdd(kRule);
+    m_ui.setFileName(QString());
+    m_ui.setCompanyName(QString());
+    m_ui.repaint();
+    m_ui.logAdd(tarolas ? QStringLiteral("A mentés befejeződött")
+                        : QStringLiteral("Az analízis befejeződött"));
+    m_ui.logSelectLast();
+    m_ui.screenUpdate();
+}
+
+bool BackupEngine::prepareBackupTarget()
+{
+    ForceFolders(m_fs, target);
+    values.OverwriteMode = 0;
+    return m_fs.folderExists(target);
+}
+
+void BackupEngine::MentesGombClick()
+{
+    if (prepareBackupTarget())
+        Elemzes(true);
+}
+
+void BackupEngine::saveLog(const QStringList& lines, const QString& pathText)
+{
+    m_fs.setCurrentFolder(values.ProgramFolder);
+    const QString path = pathText.isEmpty()
+                             ? values.ProgramFolder + QStringLiteral("\\vxnaplo.txt")
+                             : pathText;
+    textfile::writeLines(m_fs, path, lines);
+}
+
+} // namespace vx::backup
