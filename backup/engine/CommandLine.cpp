@@ -165,8 +165,12 @@ std::optional<int> parse(const QStringList& args, Options& o)
 
 bool isCommandLineRun(const QStringList& arguments)
 {
-    return arguments.contains(QStringLiteral("--analyze"))
-           || arguments.contains(QStringLiteral("--backup"));
+    // Any option makes it an unattended run, so that a mistyped scheduled
+    // command ends with a usage error instead of waiting on a window.
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments.at(i).startsWith(QStringLiteral("--")))
+            return true;
+    return false;
 }
 
 int runCommandLine(const QStringList& arguments, const DriveMap& drives, const Config& config)

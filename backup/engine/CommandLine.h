@@ -9,8 +9,7 @@ struct Config;
 
 namespace vx::backup {
 
-// "--analyze" or "--backup" among the arguments: an unattended run without
-// windows. main() checks this before it creates any QGuiApplication.
+// An option ("--...") among the arguments: an unattended run without windows. main() checks this before it creates any QGuiApplication.
 bool isCommandLineRun(const QStringList& arguments);
 
 // Runs it; returns the exit code (0 done, 1 stopped on an error, 2 usage).
