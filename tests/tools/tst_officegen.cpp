@@ -65,13 +65,17 @@ QString markerOf(int slot, const QString& folder, int year)
     const QString y = QString::number(year);
     switch (slotInfo(slot)->row) {
     case Row::LedraWin:
-    case Row::TallixWin: return folder + QStringLiteral("\\CONF") + y + QStringLiteral(".DTA");
-    case Row::RovanaWin: return folder + QStringLiteral("\\AUTO") + y + QStringLiteral(".DTA");
+    case Row::TallixWin:
+        return folder + QStringLiteral("\\CONF") + y + QStringLiteral(".DTA");
+    case Row::RovanaWin:
+        return folder + QStringLiteral("\\AUTO") + y + QStringLiteral(".DTA");
     case Row::PayrixWin:
         if (slot == 7)
             return folder + QStringLiteral("\\VERZ") + y + QStringLiteral(".DTA");
-        return folder + QLatin1Char('\\') + y + QStringLiteral("\\JOGC") + y + QStringLiteral(".DTA");
-    default: return folder + QStringLiteral("\\VERZ") + y + QStringLiteral(".DTA");
+        return folder + QLatin1Char('\\') + y + QStringLiteral("\\JOGC") + y +
+               QStringLiteral(".DTA");
+    default:
+        return folder + QStringLiteral("\\VERZ") + y + QStringLiteral(".DTA");
     }
 }
 
@@ -86,6 +90,7 @@ private Q_SLOTS:
     void listsReadBackThroughCatalogue();
     void markersFollowManifest();
     void numberedListsAndOtherCaseNames();
+    void scaledOfficeMeetsTargets();
 };
 
 void TestOfficeGen::sameSeedGivesSameOffice()
@@ -102,7 +107,8 @@ void TestOfficeGen::sameSeedGivesSameOffice()
     // Drives as Wine links them: relative, so the prefix can be moved.
     QCOMPARE(QFileInfo(a.prefix() + QStringLiteral("/dosdevices/c:")).symLinkTarget(),
              a.prefix() + QStringLiteral("/drive_c"));
-    QCOMPARE(a.driveMap().toPathText(a.prefix() + QStringLiteral("/drive_d/ADAT")), QStringLiteral("D:\\ADAT"));
+    QCOMPARE(a.driveMap().toPathText(a.prefix() + QStringLiteral("/drive_d/ADAT")),
+             QStringLiteral("D:\\ADAT"));
 }
 
 void TestOfficeGen::listsReadBackThroughCatalogue()
@@ -117,8 +123,9 @@ void TestOfficeGen::listsReadBackThroughCatalogue()
 
     for (const SlotInfo& info : slotCatalogue()) {
         const QString tag = QString::number(info.slot);
-        ReadCompanyList(fs, messenger, QString::fromUtf16(info.siblingFolder), QStringLiteral("MUNKADIR.TXT"),
-                        QString::fromUtf16(info.listFile), info.slot, slots);
+        ReadCompanyList(fs, messenger, QString::fromUtf16(info.siblingFolder),
+                        QStringLiteral("MUNKADIR.TXT"), QString::fromUtf16(info.listFile),
+                        info.slot, slots);
         QVERIFY2(slots[info.slot].found, qPrintable(tag));
         const QList<OfficeCompany> expected = office.manifest().companies.value(info.slot);
         QCOMPARE(slots[info.slot].companies, int(expected.size()));
@@ -130,12 +137,14 @@ void TestOfficeGen::listsReadBackThroughCatalogue()
         RecordReader reader(f, info.recordSize);
         for (const OfficeCompany& c : expected) {
             QVERIFY(reader.next());
-            const QByteArray raw = record::shortTextBytes(reader.record(), info.nameOffset, info.nameCapacity);
+            const QByteArray raw =
+                record::shortTextBytes(reader.record(), info.nameOffset, info.nameCapacity);
             const QString name = fromCp1250(info.nameDos ? dosToWindowsBytes(raw) : raw);
             QCOMPARE(name, c.name);
             if (info.nameDos && raw != toCp1250(c.name))
                 sawDosLetter = true;
-            QCOMPARE(record::shortText(reader.record(), info.folderOffset, info.folderCapacity), c.folder);
+            QCOMPARE(record::shortText(reader.record(), info.folderOffset, info.folderCapacity),
+                     c.folder);
             QVERIFY2(fs.folderExists(slots[info.slot].workFolder + c.folder), qPrintable(c.folder));
             if (info.recordSize == 248 || info.recordSize == 249)
                 QVERIFY(record::shortText(reader.record(), 143, 13).contains(QLatin1Char('-')));
@@ -165,7 +174,8 @@ void TestOfficeGen::markersFollowManifest()
         for (const OfficeCompany& c : it.value()) {
             const QString folder = work + QLatin1Char('\\') + c.folder;
             for (int y : c.years) {
-                QVERIFY2(fs.fileExists(markerOf(it.key(), folder, y)), qPrintable(markerOf(it.key(), folder, y)));
+                QVERIFY2(fs.fileExists(markerOf(it.key(), folder, y)),
+                         qPrintable(markerOf(it.key(), folder, y)));
                 ++marked;
             }
             for (int y : c.unmarkedYears) {
@@ -195,8 +205,8 @@ void TestOfficeGen::numberedListsAndOtherCaseNames()
                  {"/drive_c/RovanaWIN", "AUTO20??.DTA", 248}};
     for (const auto& l : lists) {
         int records = 0;
-        QDirIterator it(office.prefix() + QLatin1String(l.work), {QLatin1String(l.glob)}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(office.prefix() + QLatin1String(l.work), {QLatin1String(l.glob)},
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo fi(it.next());
             QVERIFY2(fi.size() % l.size == 0, qPrintable(fi.filePath()));
@@ -214,6 +224,35 @@ void TestOfficeGen::numberedListsAndOtherCaseNames()
     }
     for (const QString& text : office.manifest().emptyFiles)
         QCOMPARE(fs.facts(text).size, 0);
+}
+
+qint64 folderBytes(const QString& folder)
+{
+    qint64 n = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        n += QFileInfo(it.next()).size();
+    return n;
+}
+
+// The benchmark office in miniature: the same scaling, a smaller target.
+void TestOfficeGen::scaledOfficeMeetsTargets()
+{
+    OfficeOptions o = OfficeOptions::big(4);
+    o.targetFiles = 3000;
+    o.targetBytes = 6'000'000;
+    o.companiesPerSibling = 1;
+    const FixtureOffice office(o);
+    QVERIFY(office.manifest().fileCount >= 3000);
+    QVERIFY(office.manifest().byteCount >= 6'000'000);
+    QCOMPARE(folderBytes(office.prefix() + QStringLiteral("/drive_c")) +
+                 folderBytes(office.prefix() + QStringLiteral("/drive_d")),
+             office.manifest().byteCount);
+    const QString adat = office.prefix() + QStringLiteral("/drive_d/ADAT/");
+    const qint64 heavy = folderBytes(adat + QStringLiteral("LEDRAWIN")) +
+                         folderBytes(adat + QStringLiteral("TALLIXWIN")) +
+                         folderBytes(adat + QStringLiteral("Bérprogram"));
+    QVERIFY(heavy > office.manifest().byteCount * 7 / 10);
 }
 
 QTEST_GUILESS_MAIN(TestOfficeGen)

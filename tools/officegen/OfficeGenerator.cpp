@@ -149,7 +149,9 @@ OfficeManifest generateOffice(const QString& prefixHostFolder, const OfficeOptio
                 fail(QStringLiteral("cannot write"), path);
         } else {
             const QByteArray rel = f.relPath.toUtf8();
-            writeRandom(file, hashBytes(rel.constData(), rel.size(), options.seed * 0x100000001B3ULL), f.size);
+            writeRandom(file,
+                        hashBytes(rel.constData(), rel.size(), options.seed * 0x100000001B3ULL),
+                        f.size);
         }
         file.close();
         ++manifest.fileCount;

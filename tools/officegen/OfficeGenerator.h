@@ -26,11 +26,11 @@ struct OfficeOptions
 
     // Mean size of a data file; sizes are spread exponentially around it.
     qint64 meanFileBytes = 2000;
-    int markerPercent = 65;       // company-years with data and marker
-    int unmarkedPercent = 15;     // company-years with data but no marker
-    int filePercent = 60;         // share of a recipe's files present in a company-year
-    int emptyPercent = 5;         // data files of 0 bytes
-    int otherCasePercent = 3;     // file names stored in another letter case
+    int markerPercent = 65;   // company-years with data and marker
+    int unmarkedPercent = 15; // company-years with data but no marker
+    int filePercent = 60;     // share of a recipe's files present in a company-year
+    int emptyPercent = 5;     // data files of 0 bytes
+    int otherCasePercent = 3; // file names stored in another letter case
 
     // Scale for the benchmark office: when targetFiles is set, companies are
     // added per sibling until the office holds at least that many files, and
@@ -44,11 +44,11 @@ struct OfficeOptions
 
 struct OfficeCompany
 {
-    QString name;       // as the sibling shows it (decoded)
-    QString folder;     // the company folder text as stored in the list
-    QString hostFolder; // the folder's name on disk; may differ in letter case
-    QList<int> years;             // years of the slot with the marker
-    QList<int> unmarkedYears;     // years of the slot with data files but no marker
+    QString name;             // as the sibling shows it (decoded)
+    QString folder;           // the company folder text as stored in the list
+    QString hostFolder;       // the folder's name on disk; may differ in letter case
+    QList<int> years;         // years of the slot with the marker
+    QList<int> unmarkedYears; // years of the slot with data files but no marker
 };
 
 struct OfficeSibling

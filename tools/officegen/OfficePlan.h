@@ -49,6 +49,12 @@ public:
         Folder sub(const QString& name) const { return sub(name, name); }
     };
 
+    static QString yearName(const QString& prefix, int year); // prefix + year + ".DTA"
+    static QString padded(qint32 n, int width);
+    // A table entry: a fixed name as it stands, a year prefix with the year.
+    static QString expand(const char16_t* entry, int year);
+    static bool isEntry(const char16_t* entry, const char16_t* name);
+
 private:
     void planSibling(Row row);
     void planDos(const Folder& work, Row row);
@@ -87,9 +93,6 @@ private:
     QByteArray companyRecord(int recordSize, const Company& c, bool dosName);
     QList<qint32> entryNumbers(int maxCount, int maxNumber);
     QByteArray int32Records(const QList<qint32>& numbers, int recordSize);
-
-    static QString yearName(const QString& prefix, int year);
-
     OfficeOptions m_options;
     int m_companies;
     double m_weight = 1; // of the sibling being planned

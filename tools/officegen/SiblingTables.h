@@ -11,12 +11,12 @@ using Names = std::span<const char16_t* const>;
 
 Names ledra2001Files();
 Names solva2001Files();
-Names dosPayrollFiles();  // beside both DOS siblings' bookkeeping files
-Names ledraWinFiles();    // without PLellOK<year>.txt, which is added apart
-Names tallixFiles();      // both editions, each name once
+Names dosPayrollFiles(); // beside both DOS siblings' bookkeeping files
+Names ledraWinFiles();   // without PLellOK<year>.txt, which is added apart
+Names tallixFiles();     // both editions, each name once
 Names payrixUndatedFiles();
-Names payrixYearFiles();     // in the year sub-folder
-Names payrixCompanyFiles();  // company-level files of the yearly members
+Names payrixYearFiles();    // in the year sub-folder
+Names payrixCompanyFiles(); // company-level files of the yearly members
 Names payrixMonthlyPrefixes();
 Names solvaWinFiles();
 

@@ -14,9 +14,10 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(
         QStringLiteral("Minta könyvelőiroda létrehozása egy Wine prefixben (C: és D: meghajtó)."));
     parser.addHelpOption();
-    const QCommandLineOption prefixOpt(QStringLiteral("prefix"), QStringLiteral("A prefix könyvtára."),
-                                       QStringLiteral("DIR"));
-    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Véletlenmag (alapérték 1)."),
+    const QCommandLineOption prefixOpt(
+        QStringLiteral("prefix"), QStringLiteral("A prefix könyvtára."), QStringLiteral("DIR"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"),
+                                     QStringLiteral("Véletlenmag (alapérték 1)."),
                                      QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption companiesOpt(QStringLiteral("companies"),
                                           QStringLiteral("Cégek száma programonként."),
@@ -39,7 +40,8 @@ int main(int argc, char* argv[])
         err << "Hibás véletlenmag: " << parser.value(seedOpt) << '\n';
         return 2;
     }
-    vx::OfficeOptions options = parser.isSet(bigOpt) ? vx::OfficeOptions::big(seed) : vx::OfficeOptions{};
+    vx::OfficeOptions options =
+        parser.isSet(bigOpt) ? vx::OfficeOptions::big(seed) : vx::OfficeOptions{};
     options.seed = seed;
     if (parser.isSet(companiesOpt)) {
         const int n = parser.value(companiesOpt).toInt(&ok);
@@ -50,7 +52,8 @@ int main(int argc, char* argv[])
         options.companiesPerSibling = n;
     }
     const QDir dir(prefix);
-    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (dir.exists() &&
+        !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         err << "A könyvtár nem üres: " << QDir::toNativeSeparators(dir.absolutePath()) << '\n';
         return 1;
     }
