@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace vx {
+class FileSystem;
+}
+
+namespace vx::backup {
+
+class BackupUi;
+
+// Copies the file `source` (of `size` bytes) over `target` through a temporary
+// file beside the target, renamed into place only when complete, so that a copy
+// that fails halfway leaves the old target as it was. Moves Csik from 0 to 100
+// and back to 0. Returns false, having written nothing, when the source cannot
+// be opened; throws IoError naming the target when it cannot be written.
+bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const QString& source, const QString& target,
+                     qint64 size);
+
+} // namespace vx::backup

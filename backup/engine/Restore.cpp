@@ -1,0 +1,328 @@
+#include "Restore.h"
+
+#include "BackupEngine.h"
+#include "DFuggvenyek.h"
+#include "FileCopy.h"
+#include "FileSystem.h"
+#include "IoError.h"
+#include "Recipe.h"
+#include "RecipeTables.h"
+#include "RecordFile.h"
+#include "WinFile.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace vx::backup {
+
+namespace {
+
+const QString kChoose = QStringLiteral("Válasszon!");
+const QString kAllYears = QStringLiteral("Összes év");
+
+// Fields of the DOS siblings' company records.
+constexpr int kNameOffset = 4;
+constexpr int kNameCapacity = 36;
+constexpr int kFolderOffset = 41;
+constexpr int kFolderCapacity = 64;
+constexpr int kTaxOffset = 143;
+// The siblings trust the tax number's length byte, so a longer one runs on
+// into the next fields and pushes the folder column to the right; only the
+// record's end stops it.
+constexpr int kTaxCapacity = 255;
+
+QString siblingName(int slot)
+{
+    const SlotInfo* info = slotInfo(slot);
+    return info ? QString::fromUtf16(info->logTitle) : QString();
+}
+
+// One file of a restore: its name, and whether the sibling's folder has it.
+struct PlannedFile
+{
+    QString name;
+    qint64 size = 0;
+    bool replaces = false;
+};
+
+struct PlannedCompany
+{
+    const RestoreCompany* company;
+    QString from; // backup folder
+    QString to;   // sibling's company folder
+    QList<PlannedFile> files;
+};
+
+} // namespace
+
+QStringList Restore::programItems(const SlotTable& slots)
+{
+    QStringList items{QStringLiteral("Kérem válasszon!")};
+    auto add = [&](bool has, const char16_t* text) {
+        if (has)
+            items << QString::fromUtf16(text);
+    };
+    add(slots[1].companies > 0, u"LEDRA2001 program");
+    add(slots[2].companies > 0, u"SOLVA2001 program");
+    add(slots[3].companies > 0, u"FIXORA program");
+    add(slots[4].companies > 0, u"LEDRAWIN program");
+    add(slots[5].companies > 0, u"TALLIXWIN program");
+    add(slots[6].companies > 0, u"ROVANAWIN program");
+    add(slots[7].companies + slots[8].companies > 0, u"PAYRIXWIN program");
+    add(slots[9].companies > 0, u"SOLVAWIN program");
+    return items;
+}
+
+QStringList Restore::yearItems()
+{
+    QStringList items{kChoose};
+    for (int y = kFirstYear; y <= kLastYear; ++y)
+        items << QString::number(y);
+    return items;
+}
+
+void Restore::EvlistaRendezes(QStringList& items)
+{
+    if (items.size() > 2)
+        std::sort(items.begin() + 1, items.end(),
+                  [](const QString& a, const QString& b) { return a < b; });
+}
+
+QString Restore::companyLine(const QByteArray& record)
+{
+    const QString name =
+        DosToWindowsText(record::shortTextBytes(record, kNameOffset, kNameCapacity)).left(20);
+    const QString tax = record::shortText(record, kTaxOffset, kTaxCapacity);
+    const QString folder = record::shortText(record, kFolderOffset, kFolderCapacity).left(8);
+    return PadRight(name, 20) + QLatin1Char(' ') + PadRight(tax, 13) + QLatin1Char(' ')
+           + PadRight(folder, 8);
+}
+
+int Restore::slotOfProgram(const QString& item)
+{
+    if (item.startsWith(u"LEDRA2001"))
+        return 1;
+    if (item.startsWith(u"SOLVA2001"))
+        return 2;
+    return 0;
+}
+
+RestoreListing Restore::visszaOlvas(int slot)
+{
+    const SlotInfo* info = slotInfo(slot);
+    FileSystem& fs = m_engine.fs();
+    fs.forgetListings();
+    m_engine.slots.resetCounters();
+    ReadCompanyList(fs, m_engine.ui(), QString::fromUtf16(info->siblingFolder),
+                    QStringLiteral("MUNKADIR.TXT"), QString::fromUtf16(info->listFile), slot,
+                    m_engine.slots);
+
+    RestoreListing out;
+    out.years = QStringList{kChoose};
+    WinFile list;
+    if (!list.open(fs, m_engine.slots[slot].listPath, WinFile::ReadWrite)) {
+        m_engine.ui().showMessage(QStringLiteral("Nem elérhető"));
+        return out;
+    }
+    out.opened = true;
+    const QString celkonyvtar = m_engine.target + QString::fromUtf16(info->targetSub);
+    const bool yearList = slot == 2;
+    bool replaced = false;
+
+    RecordReader records(list, info->recordSize);
+    while (records.next()) {
+        const QByteArray& rec = records.record();
+        RestoreCompany c;
+        c.folder = record::shortText(rec, kFolderOffset, kFolderCapacity);
+        // A folder that climbs out of the work folder is never measured, so it
+        // never has data: such a company is not listed.
+        if (!isSafeEntryName(c.folder))
+            continue;
+        for (int y = kFirstYear; y <= kLastYear; ++y) {
+            const QString evs = QString::number(y);
+            if (m_engine.callRecipe(slot, c.folder, celkonyvtar, evs, false))
+                c.years << evs;
+        }
+        if (c.years.isEmpty())
+            continue;
+        c.line = companyLine(rec);
+        c.name = DosToWindowsText(record::shortTextBytes(rec, kNameOffset, kNameCapacity));
+        if (yearList) {
+            for (const QString& y : std::as_const(c.years)) {
+                const bool listed = std::any_of(out.years.cbegin(), out.years.cend(),
+                                                [&](const QString& i) { return i.startsWith(y); });
+                if (listed)
+                    continue;
+                if (!replaced) {
+                    out.years = QStringList{kAllYears};
+                    replaced = true;
+                }
+                out.years << y;
+            }
+        }
+        out.companies << c;
+    }
+    list.close();
+    if (yearList)
+        EvlistaRendezes(out.years);
+    return out;
+}
+
+QStringList Restore::recipeFiles(int slot, const QString& evs) const
+{
+    const bool ledra = slot == 1;
+    const auto books = ledra ? tables::ledra2001Books() : tables::solva2001Books();
+    const auto payroll = ledra ? tables::ledra2001Payroll() : tables::solva2001Payroll();
+    RecipeRun run(m_engine, slot, QString(), QString(), evs, false);
+    QStringList out;
+    QSet<QString> seen;
+    auto add = [&](const FileEntry& e) {
+        const QString name = run.expand(e);
+        if (!seen.contains(foldName(name))) {
+            seen.insert(foldName(name));
+            out << name;
+        }
+    };
+    for (const FileEntry& e : books)
+        add(e);
+    for (const FileEntry& e : payroll)
+        add(e);
+    return out;
+}
+
+QString Restore::backupFolder(int slot, const QString& folder) const
+{
+    return m_engine.target + QString::fromUtf16(slotInfo(slot)->targetSub) + folder;
+}
+
+QStringList Restore::backupYears(int slot, const QString& folder) const
+{
+    QStringList years;
+    const QString from = backupFolder(slot, folder);
+    for (int y = kFirstYear; y <= kLastYear; ++y) {
+        const QString evs = QString::number(y);
+        const FileFacts f =
+            m_engine.fs().facts(from + QStringLiteral("\\VERZ") + evs + QStringLiteral(".DTA"));
+        if (f.exists && !f.isFolder)
+            years << evs;
+    }
+    return years;
+}
+
+RestoreResult Restore::LEDRAvisszaToltes(int slot, const QList<RestoreCompany>& ticked,
+                                         const QString& yearItem, const QDateTime& now)
+{
+    RestoreResult result;
+    if (slot != 1 && slot != 2)
+        return result;
+    FileSystem& fs = m_engine.fs();
+    BackupUi& ui = m_engine.ui();
+    fs.forgetListings();
+    const QString workFolder = m_engine.slots[slot].workFolder;
+    if (workFolder.isEmpty())
+        return result;
+
+    bool oneYear = false;
+    const int chosen = yearItem.toInt(&oneYear);
+    oneYear = oneYear && chosen >= kFirstYear && chosen <= kLastYear;
+
+    // What is to be copied is settled before anything is written, so that every
+    // file to be replaced is safe before the first one is.
+    QList<PlannedCompany> plan;
+    QSet<QString> companiesSeen;
+    for (const RestoreCompany& c : ticked) {
+        if (!isSafeEntryName(c.folder) || companiesSeen.contains(foldName(c.folder)))
+            continue;
+        companiesSeen.insert(foldName(c.folder));
+        PlannedCompany pc{&c, backupFolder(slot, c.folder), workFolder + c.folder, {}};
+        QSet<QString> namesSeen;
+        for (const QString& evs : backupYears(slot, c.folder)) {
+            if (oneYear && evs.toInt() != chosen)
+                continue;
+            for (const QString& name : recipeFiles(slot, evs)) {
+                if (namesSeen.contains(foldName(name)))
+                    continue;
+                namesSeen.insert(foldName(name));
+                const FileFacts src = fs.facts(pc.from + name);
+                if (!src.exists || src.isFolder)
+                    continue; // what the backup lacks stays as the sibling has it
+                const FileFacts dst = fs.facts(pc.to + name);
+                pc.files << PlannedFile{name, src.size, dst.exists};
+            }
+        }
+        if (!pc.files.isEmpty())
+            plan << pc;
+    }
+
+    // The safety copies: a folder of its own per restore, never one reused.
+    const QString sibling = siblingName(slot);
+    for (const PlannedCompany& pc : std::as_const(plan)) {
+        for (const PlannedFile& f : pc.files) {
+            if (!f.replaces)
+                continue;
+            if (result.safetyFolder.isEmpty()) {
+                const QString base = m_engine.values.ProgramFolder
+                                     + QStringLiteral("\\VISSZATOLTES_ELOTT\\")
+                                     + now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+                result.safetyFolder = base;
+                for (int n = 2; fs.exists(result.safetyFolder); ++n)
+                    result.safetyFolder = base + QLatin1Char('_') + QString::number(n);
+            }
+            const QString folder =
+                result.safetyFolder + QLatin1Char('\\') + sibling + QLatin1Char('\\') + pc.company->folder;
+            ForceFolders(fs, folder);
+            if (!fs.folderExists(folder))
+                throw IoError(ErrPathNotFound, folder);
+            ui.setCompanyName(pc.company->name);
+            ui.setFileName(f.name + QLatin1Char(' '));
+            const QString current = pc.to + f.name;
+            if (!copyThroughTemp(fs, ui, current, folder + f.name, fs.facts(current).size))
+                throw IoError(ErrAccessDenied, current);
+            ++result.saved;
+        }
+    }
+
+    for (const PlannedCompany& pc : std::as_const(plan)) {
+        ui.setCompanyName(pc.company->name);
+        m_engine.foStart(int(pc.files.size()));
+        ForceFolders(fs, pc.to);
+        if (!fs.folderExists(pc.to))
+            throw IoError(ErrPathNotFound, pc.to);
+        for (const PlannedFile& f : pc.files) {
+            ui.setFileName(f.name + QLatin1Char(' '));
+            const QString target = pc.to + f.name;
+            const FileFacts dst = fs.facts(target);
+            // A rename would replace a read-only file; the sibling's own
+            // program could not write it either, so it stops the restore.
+            if (dst.exists && (dst.readOnly || dst.isFolder))
+                throw IoError(ErrAccessDenied, target);
+            if (!copyThroughTemp(fs, ui, pc.from + f.name, target, f.size))
+                throw IoError(ErrAccessDenied, pc.from + f.name);
+            ++result.files;
+            m_engine.foStep();
+        }
+        ++result.companies;
+        m_engine.foReset();
+    }
+    ui.setFileName(QString());
+    ui.setCompanyName(QString());
+    ui.repaint();
+    return result;
+}
+
+QString Restore::closingMessage(const RestoreResult& r)
+{
+    QString text = QStringLiteral("A visszatöltés befejeződött: %1 cég %2 fájlja került vissza.")
+                       .arg(r.companies)
+                       .arg(r.files);
+    if (r.saved > 0)
+        text += QStringLiteral("\nA felülírt %1 fájl korábbi változata itt maradt: %2")
+                    .arg(r.saved)
+                    .arg(r.safetyFolder);
+    else
+        text += QStringLiteral("\nMeglévő fájl nem íródott felül.");
+    return text;
+}
+
+} // namespace vx::backup
