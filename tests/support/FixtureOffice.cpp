@@ -9,6 +9,8 @@ namespace vx {
 
 FixtureOffice::FixtureOffice(const OfficeOptions& options)
 {
+    if (!m_dir.isValid())
+        return;
     // The drive map holds canonical folders; so must the paths made here.
     m_prefix = QFileInfo(m_dir.path()).canonicalFilePath() + QStringLiteral("/prefix");
     m_manifest = generateOffice(m_prefix, options);

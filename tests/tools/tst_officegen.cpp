@@ -171,7 +171,9 @@ void TestOfficeGen::markersFollowManifest()
     const auto& companies = office.manifest().companies;
     for (auto it = companies.constBegin(); it != companies.constEnd(); ++it) {
         const QString work = office.manifest().workFolder(slotInfo(it.key())->row);
+        bool slotHasData = false;
         for (const OfficeCompany& c : it.value()) {
+            slotHasData = slotHasData || !c.years.isEmpty();
             const QString folder = work + QLatin1Char('\\') + c.folder;
             for (int y : c.years) {
                 QVERIFY2(fs.fileExists(markerOf(it.key(), folder, y)),
@@ -183,6 +185,7 @@ void TestOfficeGen::markersFollowManifest()
                 ++unmarked;
             }
         }
+        QVERIFY2(slotHasData, qPrintable(QString::number(it.key())));
     }
     QVERIFY(marked > 0);
     QVERIFY(unmarked > 0);

@@ -162,15 +162,17 @@ QList<OfficePlan::Company> OfficePlan::pickCompanies(Row, bool dosNames)
 }
 
 OfficePlan::YearState OfficePlan::yearState(int companyIndex, int companyCount, int year, int first,
-                                            int last)
+                                            int last, bool everyYear)
 {
     const int roll = m_rng.below(100);
-    // Every sibling has data in its last year and a year whose files lack the
-    // marker, whatever the seed.
-    if (companyIndex == 0 && year == last)
-        return YearState::Marked;
+    // Every list slot has data in some company-year, and every sibling has a
+    // company-year whose files lack the marker, whatever the seed.
     if (companyCount > 1 && companyIndex == companyCount - 1 && year == first)
         return YearState::Unmarked;
+    if (companyIndex == 0 && year == last)
+        return YearState::Marked;
+    if (everyYear && companyIndex == (year - first) % companyCount)
+        return YearState::Marked;
     if (roll < m_options.markerPercent)
         return YearState::Marked;
     if (roll < m_options.markerPercent + m_options.unmarkedPercent)

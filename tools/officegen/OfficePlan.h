@@ -73,7 +73,9 @@ private:
     QList<Company> pickCompanies(Row row, bool dosNames);
 
     enum class YearState { Marked, Unmarked, None };
-    YearState yearState(int companyIndex, int companyCount, int year, int first, int last);
+    // everyYear: each year is a list slot of its own, and each gets data.
+    YearState yearState(int companyIndex, int companyCount, int year, int first, int last,
+                        bool everyYear = false);
 
     void addFolder(const Folder& f);
     // A random data file named as the recipes ask for it; it may be stored in

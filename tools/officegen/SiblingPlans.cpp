@@ -236,7 +236,7 @@ void OfficePlan::planPayrix(const Folder& work)
         const Folder cf = work.sub(companies.at(i).listFolder, companies.at(i).hostFolder);
         addFolder(cf);
         for (int y = first; y <= last; ++y) {
-            const YearState s = yearState(int(i), int(companies.size()), y, first, last);
+            const YearState s = yearState(int(i), int(companies.size()), y, first, last, true);
             states[i].insert(y, s);
             if (s == YearState::None)
                 continue;
