@@ -1,0 +1,26 @@
+#include "BackupWindows.h"
+
+#include "FModFormUnit.h"
+#include "FoformUnit.h"
+#include "HelpFormUnit.h"
+#include "SajatFTPformUnit.h"
+#include "UtvalasztoFormUnit.h"
+#include "VisszaToltFormUnit.h"
+
+namespace vx::backup {
+
+BackupWindows::BackupWindows(FileSystem& fs, Config config, QStringList arguments)
+    : m_foform(std::make_unique<TFoform>(fs, std::move(config), std::move(arguments)))
+{
+    TFoform* main = m_foform.get();
+    m_fmod = new TFModForm(main);
+    m_visszatolt = new TVisszatoltForm(main->engine(), main);
+    m_sajatFtp = new TSajatFTPform(main->engine(), main);
+    m_help = new THelpForm(main->engine(), main);
+    m_utvalaszto = new TUtvalasztoForm(fs, main);
+    main->setForms(m_fmod, m_visszatolt, m_sajatFtp, m_help, m_utvalaszto);
+}
+
+BackupWindows::~BackupWindows() = default;
+
+} // namespace vx::backup

@@ -1,0 +1,165 @@
+#include "UtvalasztoFormUnit.h"
+
+#include "FileSystem.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace vx::backup {
+
+namespace {
+
+QString joinText(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('\\')) ? folder + name : folder + QLatin1Char('\\') + name;
+}
+
+} // namespace
+
+TUtvalasztoForm::TUtvalasztoForm(FileSystem& fs, QWidget* parent) : QDialog(parent), m_fs(fs)
+{
+    setObjectName(QStringLiteral("UtvalasztoForm"));
+    setWindowTitle(QStringLiteral("Útvonal kiválasztás"));
+    setModal(true);
+    resize(420, 460);
+
+    DriveComboBox1 = new QComboBox(this);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DirectoryListBox1 = new QListWidget(this);
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    QPalette blue = Label1->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    Label1->setPalette(blue);
+    Label1->setWordWrap(true);
+    RogzitesGomb = new QPushButton(QStringLiteral("&Kiválaszt"), this);
+    RogzitesGomb->setObjectName(QStringLiteral("RogzitesGomb"));
+    MegseGomb = new QPushButton(QStringLiteral("&Mégse"), this);
+    MegseGomb->setObjectName(QStringLiteral("MegseGomb"));
+
+    auto* driveLabel = new QLabel(QStringLiteral("Meghajtó választás"), this);
+    driveLabel->setBuddy(DriveComboBox1);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(driveLabel, 0, 0);
+    layout->addWidget(DriveComboBox1, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Kattintson kettőt a kívánt könyvtár megnyitásához!"), this),
+                      1, 0, 1, 2);
+    layout->addWidget(DirectoryListBox1, 2, 0, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Aktuális könyvtár:"), this), 3, 0);
+    layout->addWidget(Label1, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(RogzitesGomb);
+    buttons->addWidget(MegseGomb);
+    layout->addLayout(buttons, 4, 0, 1, 2);
+
+    connect(DriveComboBox1, &QComboBox::activated, this, &TUtvalasztoForm::DriveComboBox1Change);
+    connect(DirectoryListBox1, &QListWidget::itemDoubleClicked, this, &TUtvalasztoForm::openItem);
+    connect(DirectoryListBox1, &QListWidget::itemClicked, this, &TUtvalasztoForm::Label1Kiiras);
+    connect(RogzitesGomb, &QPushButton::clicked, this, &TUtvalasztoForm::RogzitesGombClick);
+    connect(MegseGomb, &QPushButton::clicked, this, &TUtvalasztoForm::MegseGombClick);
+
+    fillDrives();
+    setDirectory(m_fs.currentFolder());
+}
+
+void TUtvalasztoForm::fillDrives()
+{
+    DriveComboBox1->clear();
+    for (QChar letter : m_fs.driveMap().letters())
+        DriveComboBox1->addItem(QString(letter.toLower()) + QLatin1Char(':'), QString(letter));
+}
+
+void TUtvalasztoForm::setDirectory(const QString& pathText)
+{
+    auto parsed = m_fs.parse(pathText);
+    if (!parsed || !m_fs.folderExists(parsed->text()))
+        return;
+    // Shown with the names as they are spelt on the disk.
+    ParsedPath walked{parsed->drive, {}};
+    for (const QString& part : std::as_const(parsed->parts)) {
+        walked.parts << part;
+        const QString host = m_fs.resolveHost(walked, true);
+        if (!host.isNull())
+            walked.parts.last() = QFileInfo(host).fileName();
+    }
+    parsed = walked;
+    m_directory = parsed->text();
+
+    const int drive = DriveComboBox1->findData(QString(parsed->drive));
+    if (drive >= 0)
+        DriveComboBox1->setCurrentIndex(drive);
+
+    // The folders from the root down to the open one, then its sub-folders,
+    // each indented one step deeper than its parent.
+    DirectoryListBox1->clear();
+    auto add = [&](const QString& caption, const QString& path, int depth) {
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + caption);
+        item->setData(Qt::UserRole, path);
+        DirectoryListBox1->addItem(item);
+        return item;
+    };
+    QString path = QString(parsed->drive) + QStringLiteral(":\\");
+    QListWidgetItem* open = add(path, path, 0);
+    for (qsizetype i = 0; i < parsed->parts.size(); ++i) {
+        path = joinText(path, parsed->parts.at(i));
+        open = add(parsed->parts.at(i), path, int(i) + 1);
+    }
+    QDir host(m_fs.hostPath(m_directory));
+    const QStringList subs =
+        host.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subs)
+        add(name, joinText(m_directory, name), int(parsed->parts.size()) + 1);
+    DirectoryListBox1->setCurrentItem(open);
+    Label1Kiiras();
+}
+
+void TUtvalasztoForm::openItem(QListWidgetItem* item)
+{
+    setDirectory(item->data(Qt::UserRole).toString());
+}
+
+void TUtvalasztoForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TUtvalasztoForm::FormActivate()
+{
+    ok = false;
+    Label1Kiiras();
+}
+
+void TUtvalasztoForm::DriveComboBox1Change()
+{
+    setDirectory(DriveComboBox1->currentData().toString() + QStringLiteral(":\\"));
+}
+
+void TUtvalasztoForm::Label1Kiiras()
+{
+    Label1->setText(m_directory);
+}
+
+void TUtvalasztoForm::RogzitesGombClick()
+{
+    ok = true;
+    accept();
+}
+
+void TUtvalasztoForm::MegseGombClick()
+{
+    reject();
+}
+
+} // namespace vx::backup

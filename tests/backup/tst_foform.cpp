@@ -1,0 +1,468 @@
+#include "BackupWindows.h"
+#include "CodePage.h"
+#include "FModFormUnit.h"
+#include "FileSystem.h"
+#include "FoformUnit.h"
+#include "HelpFormUnit.h"
+#include "LogListBox.h"
+#include "MsgBox.h"
+#include "TempPrefix.h"
+#include "UtvalasztoFormUnit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace vx;
+using namespace vx::backup;
+
+namespace {
+
+const QString kProg = QStringLiteral("C:\\VAULTIX");
+const QDate kToday(2030, 3, 1);
+
+// Runs action once the dialog is up as the modal window, so that exec() on it
+// returns instead of waiting for a user.
+void whenModal(QWidget* dialog, std::function<void()> action)
+{
+    auto* timer = new QTimer(dialog);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, dialog, [=] {
+        if (QApplication::activeModalWidget() != dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
+void leave(QWidget* field, Qt::FocusReason reason = Qt::TabFocusReason)
+{
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(field, &out);
+}
+
+} // namespace
+
+class TestFoform : public QObject
+{
+    Q_OBJECT
+
+    // A program folder C:\VAULTIX on a fresh prefix and the tool's windows.
+    struct Tool
+    {
+        test::TempPrefix prefix;
+        FileSystem fs{prefix.driveMap()};
+        std::unique_ptr<BackupWindows> windows;
+
+        Tool()
+        {
+            QDir().mkpath(prefix.host(kProg));
+            QDir().mkpath(prefix.host(QStringLiteral("D:\\MENTES\\ALSO")));
+            fs.setCurrentFolder(kProg);
+        }
+        void create(const QString& params)
+        {
+            windows = std::make_unique<BackupWindows>(
+                fs, Config{},
+                QStringList{QStringLiteral("Vaultix.exe")} + params.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+            windows->foform().setToday(kToday);
+        }
+        TFoform& form() { return windows->foform(); }
+        template <typename T>
+        T* find(const char* name)
+        {
+            return form().findChild<T*>(QString::fromLatin1(name));
+        }
+        QString file(const QString& pathText) const { return fromCp1250(prefix.read(pathText)); }
+    };
+
+    // Creates and shows the windows and waits for the start-up sequence.
+    static bool start(Tool& t, const QString& params = QStringLiteral("Orvex FIXUT"))
+    {
+        t.create(params);
+        t.form().show();
+        return QTest::qWaitFor([&] { return t.form().isActivated(); });
+    }
+
+private Q_SLOTS:
+    void initTestCase() { MsgBox::setTestMode(true); }
+    void init() { MsgBox::clearRecorded(); }
+
+    void controlsAndCaptions()
+    {
+        Tool t;
+        t.create({});
+        const QList<QPair<const char*, QString>> captions = {
+            {"SemmitGomb", QStringLiteral("Egyiket sem jelöljük")},
+            {"MindetGomb", QStringLiteral("Mindet jelöljük")},
+            {"LEDRA2001cb", QStringLiteral("LEDRA2001 - kettős könyvelő program DOS/WIN")},
+            {"SOLVA2001cb", QStringLiteral("SOLVA2001 - egyszeres könyvlő prg. DOS/WIN")},
+            {"LedraWINcb", QStringLiteral("LedraWin - kettős könyvelő prg. WINDOWS")},
+            {"TallixWINcb", QStringLiteral("TallixWIN - számlázó/készlet prg. WINDOWS")},
+            {"RovanaWINcb", QStringLiteral("RovanaWIN - útvonal nyilvántartó prg. WINDOWS")},
+            {"PAYRIXcb", QStringLiteral("PayrixWIN - bérszámfejtő program WINDOWS")},
+            {"SVWcb", QStringLiteral("SolvaWIN - egyszeres könyvelő pr. WINDOWS")},
+            {"RBhordozhato", QStringLiteral("Mentés mindig ugyanabba a könyvtárba")},
+            {"CBdatumozott", QStringLiteral("Mentés dátum szerint külön könyvtárba")},
+            {"TallozasGomb", QStringLiteral("&Tallózás")},
+            {"AnalizisGomb", QStringLiteral("&Analízis")},
+            {"MentesGomb", QStringLiteral("&Mentés")},
+            {"NaploNyomt", QStringLiteral("Napló mentés")},
+            {"VisszaGomb", QStringLiteral("Visszatöltés")},
+            {"ProgFrissGomb", QStringLiteral("Program friss. letöltése")},
+            {"KilepesGomb", QStringLiteral("&Kilépés")},
+        };
+        for (const auto& [name, caption] : captions) {
+            auto* b = t.find<QAbstractButton>(name);
+            QVERIFY2(b, name);
+            QCOMPARE(b->text(), caption);
+        }
+        for (const char* name :
+             {"LEDRAceg", "SOLVAceg", "LDWceg", "TlxWceg", "RvWceg", "PAYRIXceg", "SVWceg", "LEDRAfile",
+              "SOLVAfile", "LDWfile", "TlxWfile", "RvWfile", "PAYRIXfile", "SVWfile", "LEDRAMB", "SOLVAMB",
+              "LDWMB", "TlxWMB", "RvWMB", "PAYRIXMB", "SVWmb", "osszMB", "szabadMB", "ECegNev", "EFileNev"}) {
+            auto* e = t.find<QLineEdit>(name);
+            QVERIFY2(e && e->isReadOnly(), name);
+        }
+        QVERIFY(t.find<QLineEdit>("Ecelkonyvtar") && !t.find<QLineEdit>("Ecelkonyvtar")->isReadOnly());
+        QVERIFY(t.find<QComboBox>("CBminEV"));
+        QVERIFY(t.find<QProgressBar>("FoCsik") && t.find<QProgressBar>("Csik"));
+        QCOMPARE(t.find<QLabel>("Label5")->text(), QStringLiteral("Először válassza ki, hová készüljön a mentés:"));
+        QVERIFY(QFontInfo(t.find<QListWidget>("ListBox1")->font()).fixedPitch());
+        QCOMPARE(t.find<QLineEdit>("ECegNev")->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(t.find<QLineEdit>("EFileNev")->palette().color(QPalette::Text), QColor(0, 255, 0));
+
+        // The dialogs, created in the program's order, each with its caption.
+        const QList<QDialog*> dialogs = t.form().findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+        QStringList titles;
+        for (QDialog* d : dialogs)
+            titles << d->windowTitle();
+        QCOMPARE(titles, (QStringList{QStringLiteral("Felülírás módja"), QStringLiteral("Visszatöltés"),
+                                      QStringLiteral("Program frissítés"), QStringLiteral("Segítség"),
+                                      QStringLiteral("Útvonal kiválasztás")}));
+    }
+
+    void startUpFromTheAssistant()
+    {
+        Tool t;
+        t.prefix.write(QStringLiteral("C:\\RovanaWIN\\UJCEGEK.DTA"), QByteArray(3 * 380, 'r'));
+        QVERIFY(start(t));
+        TFoform& f = t.form();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Vaultix 25.01.0101 verzió"));
+        QVERIFY(f.CBdatumozott->isChecked());
+        QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("C:\\VAULTIX\\20300301\\"));
+        QCOMPARE(t.file(QStringLiteral("C:\\VAULTIX\\HOVAMENT.TXT")), QStringLiteral("C:\\VAULTIX\\\r\n"));
+        QVERIFY(f.szabadMB->text().endsWith(QStringLiteral(" MB")));
+
+        QVERIFY(f.AnalizisGomb->isEnabled() && f.KilepesGomb->isEnabled());
+        QVERIFY(!f.MentesGomb->isEnabled() && !f.VisszaGomb->isEnabled() && !f.NaploNyomt->isEnabled());
+        QVERIFY(!f.ProgFrissGomb->isEnabled());
+
+        QCOMPARE(f.CBminEV->count(), 25);
+        QCOMPARE(f.CBminEV->currentText(), QStringLiteral("2001. évtől"));
+        QCOMPARE(f.CBminEV->itemText(24), QStringLiteral("2025. évtől"));
+        QCOMPARE(f.engine().values.StartYear, 2001);
+        QCOMPARE(f.engine().values.XE6StartYear, 2016);
+
+        QStringList ticks;
+        for (QCheckBox* box : f.rowBoxes)
+            ticks << QString::fromLatin1(box->isChecked() ? "x" : "-") + QString::fromLatin1(box->isEnabled() ? "e" : "d");
+        QCOMPARE(ticks.join(QLatin1Char(' ')), QStringLiteral("-e -e xe xe xe xe xe"));
+        QCOMPARE(f.cegFields[int(Row::RovanaWin)]->text(), QStringLiteral("3"));
+        QCOMPARE(f.cegFields[int(Row::LedraWin)]->text(), QStringLiteral("0"));
+        QCOMPARE(f.mbFields[int(Row::LedraWin)]->text(), QStringLiteral("      0.00 kB"));
+        QCOMPARE(MsgBox::recordedTexts(), QStringList());
+    }
+
+    void rovanaWithoutList()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        QCheckBox* box = t.form().rowBoxes[int(Row::RovanaWin)];
+        QVERIFY(!box->isChecked());
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(t.form().cegFields[int(Row::RovanaWin)]->text(), QStringLiteral("0"));
+    }
+
+    void companyColumn()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        BackupEngine& e = t.form().engine();
+        e.slots[4].companies = 5;
+        e.slots[3].companies = 2; // TallixWIN: both editions add up
+        e.slots[5].companies = 4;
+        e.slots[8].companies = 1; // PayrixWIN: the yearly lists add up
+        e.slots[25].companies = 1;
+        t.form().CegSzamKiiras();
+        QCOMPARE(t.find<QLineEdit>("LDWceg")->text(), QStringLiteral("5"));
+        QCOMPARE(t.find<QLineEdit>("TlxWceg")->text(), QStringLiteral("6"));
+        QCOMPARE(t.find<QLineEdit>("PAYRIXceg")->text(), QStringLiteral("2"));
+    }
+
+    void totalAgainstFreeSpace()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        TFoform& f = t.form();
+        BackupEngine& e = f.engine();
+        e.values.FreeBytes = 2048 * 1024;
+        e.slots[4].bytes = 2048 * 1024; // equal to the free space
+        e.slots[4].files = 7;
+        f.KepernyoFrissites();
+        QCOMPARE(f.osszMB->text(), QStringLiteral("      2.00 MB"));
+        QCOMPARE(f.fileFields[int(Row::LedraWin)]->text(), QStringLiteral("7"));
+        QVERIFY(!f.MentesGomb->isEnabled());
+        QCOMPARE(f.osszMB->palette().color(QPalette::Base), QColor(Qt::red));
+        QCOMPARE(f.osszMB->palette().color(QPalette::Text), QColor(Qt::white));
+
+        e.slots[4].bytes = 2047 * 1024;
+        f.KepernyoFrissites();
+        QVERIFY(f.MentesGomb->isEnabled());
+        QCOMPARE(f.osszMB->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+
+        // Unticking a row takes it out of the total at once.
+        QTest::mouseClick(f.rowBoxes[int(Row::LedraWin)], Qt::LeftButton);
+        QCOMPARE(f.mbFields[int(Row::LedraWin)]->text(), QStringLiteral("      0.00 kB"));
+        QCOMPARE(f.osszMB->text(), QStringLiteral("      0.00 kB"));
+        QTest::mouseClick(f.MindetGomb, Qt::LeftButton);
+        QCOMPARE(f.mbFields[int(Row::LedraWin)]->text(), QStringLiteral("   2047.00 kB"));
+        for (QCheckBox* box : f.rowBoxes)
+            QVERIFY(box->isChecked());
+        QTest::mouseClick(f.SemmitGomb, Qt::LeftButton);
+        for (QCheckBox* box : f.rowBoxes)
+            QVERIFY(!box->isChecked());
+        QCOMPARE(f.osszMB->text(), QStringLiteral("      0.00 kB"));
+    }
+
+    void runsAndButtons()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        TFoform& f = t.form();
+        f.ListBox1->addItem(QString(300, QLatin1Char('x')));
+        QTest::mouseClick(f.AnalizisGomb, Qt::LeftButton);
+        QCOMPARE(f.ListBox1->item(f.ListBox1->count() - 1)->text(), QStringLiteral("Az analízis befejeződött"));
+        QVERIFY(f.MentesGomb->isEnabled());
+        QVERIFY(f.VisszaGomb->isEnabled());
+        QVERIFY(!f.NaploNyomt->isEnabled());
+        QVERIFY(f.ListBox1->scrollWidth() > 0);
+
+        QTest::mouseClick(f.MentesGomb, Qt::LeftButton);
+        QVERIFY(f.NaploNyomt->isEnabled());
+        QCOMPARE(f.ListBox1->item(f.ListBox1->count() - 1)->text(), QStringLiteral("A mentés befejeződött"));
+        QVERIFY(t.fs.folderExists(QStringLiteral("C:\\VAULTIX\\20300301")));
+
+        QTest::mouseClick(f.NaploNyomt, Qt::LeftButton);
+        const QString saved = t.file(QStringLiteral("C:\\VAULTIX\\vxnaplo.txt"));
+        QVERIFY(saved.endsWith(QStringLiteral("---------------------\r\nA mentés befejeződött\r\n")));
+        QCOMPARE(MsgBox::recordedTexts(), QStringList());
+    }
+
+    // An analysis whose total does not fit leaves "&Mentés" closed.
+    void analysisThatDoesNotFit()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        TFoform& f = t.form();
+        f.engine().values.FreeBytes = 0;
+        QTest::mouseClick(f.AnalizisGomb, Qt::LeftButton);
+        QCOMPARE(f.osszMB->palette().color(QPalette::Base), QColor(Qt::red));
+        QVERIFY(!f.MentesGomb->isEnabled());
+        QVERIFY(f.VisszaGomb->isEnabled());
+    }
+
+    void targetNormalisedOnLeaving()
+    {
+        Tool t;
+        QVERIFY(start(t, {}));
+        TFoform& f = t.form();
+        f.Ecelkonyvtar->setText(QStringLiteral("d:\\mentes"));
+        leave(f.Ecelkonyvtar, Qt::ActiveWindowFocusReason); // another window: no change
+        QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("d:\\mentes"));
+        leave(f.Ecelkonyvtar);
+        QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("D:\\mentes\\"));
+        QCOMPARE(t.file(QStringLiteral("C:\\VAULTIX\\HOVAMENT.TXT")), QStringLiteral("D:\\mentes\r\n"));
+
+        f.Ecelkonyvtar->setText(QStringLiteral("\\\\szerver\\mentes"));
+        leave(f.Ecelkonyvtar);
+        QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("C:\\VAULTIX\\"));
+        QCOMPARE(MsgBox::recordedTexts(), QStringList());
+    }
+
+    void generalErrorBoxKeepsTheWindow()
+    {
+        Tool t;
+        QVERIFY(start(t, {}));
+        TFoform& f = t.form();
+        QFile::setPermissions(t.prefix.host(QStringLiteral("C:\\VAULTIX\\HOVAMENT.TXT")), QFile::ReadOwner);
+        f.Ecelkonyvtar->setText(QStringLiteral("d:\\uj"));
+        leave(f.Ecelkonyvtar);
+        QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("I/O hiba=5 Fájl: C:\\VAULTIX\\HOVAMENT.TXT")});
+        QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("D:\\uj\\"));
+        QVERIFY(f.isVisible());
+        QVERIFY(f.AnalizisGomb->isEnabled());
+    }
+
+    void markerThatCannotBeCreated()
+    {
+        Tool t;
+        // A folder in the marker's place: no file can replace it.
+        t.prefix.write(QStringLiteral("C:\\VAULTIX\\USBDISK.DTA\\benne.txt"), "x");
+        QVERIFY(start(t, {}));
+        TFoform& f = t.form();
+        QVERIFY(f.CBdatumozott->isChecked());
+        f.RBhordozhato->click();
+        QCOMPARE(MsgBox::recordedTexts(),
+                 QStringList{QStringLiteral("Nem tudom létrehozni a jelző file-t (\"C:\\VAULTIX\\USBDISK.DTA\" hiba: 5)!")});
+        QVERIFY(!f.RBhordozhato->isChecked());
+        QVERIFY(!f.CBdatumozott->isChecked());
+        QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("C:\\VAULTIX\\MENTESEK\\"));
+    }
+
+    void escapeEndsTheProgram()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        TFoform& f = t.form();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        t.fs.setCurrentFolder(QStringLiteral("D:\\MENTES"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QTRY_VERIFY(!f.isVisible());
+        QCOMPARE(t.fs.currentFolder(), kProg);
+
+        f.show();
+        QTest::mouseClick(f.KilepesGomb, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+    }
+
+    void messageWall()
+    {
+        Tool t;
+        const QString wall = QStringLiteral("C:\\VAULTIX\\uzenofal.txt");
+        t.prefix.write(wall, "Első sor\r\nmásodik\r\nharmadik\r\n");
+        t.create({});
+        THelpForm& help = t.windows->helpForm();
+        QString title;
+        int lines = 0;
+        whenModal(&help, [&] {
+            title = help.windowTitle();
+            lines = help.Lista->blockCount();
+            help.BezarasGomb->click();
+        });
+        t.form().show();
+        QVERIFY(QTest::qWaitFor([&] { return t.form().isActivated(); }));
+        QCOMPARE(title, QStringLiteral("Üzenőfal"));
+        QCOMPARE(lines, 3);
+        QCOMPARE(help.windowTitle(), QStringLiteral("Segítség"));
+        QVERIFY(!t.fs.exists(wall));
+        QVERIFY(t.form().ProgFrissGomb->isEnabled());
+    }
+
+    void emptyMessageWallStays()
+    {
+        Tool t;
+        const QString wall = QStringLiteral("C:\\VAULTIX\\uzenofal.txt");
+        t.prefix.write(wall, {});
+        QVERIFY(start(t, {}));
+        QVERIFY(t.fs.exists(wall));
+        QVERIFY(!t.windows->helpForm().isVisible());
+    }
+
+    void viewerNotice()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        THelpForm& help = t.windows->helpForm();
+        help.helpfilenev = QStringLiteral("nincsilyen.txt");
+        help.show();
+        QCOMPARE(help.Lista->blockCount(), 11);
+        const QStringList lines = help.Lista->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("Tisztelt Felhasználónk!"));
+        QCOMPARE(lines.at(7), QStringLiteral("Telefon: ") + Config{}.supportPhones);
+        QCOMPARE(lines.at(8), QStringLiteral("E-mail: ") + Config{}.supportEmail);
+        QCOMPARE(lines.last(), Config{}.distributor);
+        help.close();
+    }
+
+    void overwriteQuestion()
+    {
+        Tool t;
+        t.create({});
+        TFModForm& fmod = t.windows->fmodForm();
+        bool preselected = false;
+        QString shown;
+        whenModal(&fmod, [&] {
+            preselected = fmod.NeirjaFelul->isChecked();
+            shown = fmod.FileNeve->text();
+            fmod.Mindet->setChecked(true);
+            fmod.RendbenGomb->click();
+        });
+        QCOMPARE(t.form().askOverwrite(QStringLiteral("D:\\MENTES\\\\LEDRAWIN\\CEG1\\A.DTA")), 3);
+        QVERIFY(preselected);
+        QVERIFY(fmod.ok);
+        QCOMPARE(shown, QStringLiteral("D:\\MENTES\\\\LEDRAWIN\\CEG1\\A.DTA"));
+
+        // The next question starts from "Ne írja felül" again.
+        whenModal(&fmod, [&] { fmod.RendbenGomb->click(); });
+        QCOMPARE(t.form().askOverwrite(QStringLiteral("D:\\X")), 0);
+    }
+
+    void folderChoice()
+    {
+        Tool t;
+        QVERIFY(start(t, {}));
+        TFoform& f = t.form();
+        TUtvalasztoForm& chooser = t.windows->utvalasztoForm();
+        const QString before = f.Ecelkonyvtar->text();
+
+        // Cancelling leaves the target, even after opening a folder.
+        QString startedOn;
+        whenModal(&chooser, [&] {
+            startedOn = chooser.directory();
+            chooser.setDirectory(QStringLiteral("D:\\MENTES"));
+            chooser.MegseGomb->click();
+        });
+        f.TallozasGombClick();
+        QCOMPARE(startedOn, kProg); // the dated target does not exist yet
+        QVERIFY(!chooser.ok);
+        QCOMPARE(f.Ecelkonyvtar->text(), before);
+
+        // A double-click opens a sub-folder; "&Kiválaszt" takes it.
+        QString label;
+        whenModal(&chooser, [&] {
+            chooser.setDirectory(QStringLiteral("d:\\mentes"));
+            QListWidget* list = chooser.DirectoryListBox1;
+            const auto items = list->findItems(QStringLiteral("ALSO"), Qt::MatchEndsWith);
+            if (items.size() == 1)
+                Q_EMIT list->itemDoubleClicked(items.first());
+            label = chooser.Label1->text();
+            chooser.RogzitesGomb->click();
+        });
+        f.TallozasGombClick();
+        QCOMPARE(label, QStringLiteral("D:\\MENTES\\ALSO"));
+        QVERIFY(chooser.ok);
+        QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("D:\\MENTES\\ALSO\\"));
+        QCOMPARE(t.fs.currentFolder(), QStringLiteral("D:\\MENTES\\ALSO"));
+    }
+};
+
+QTEST_MAIN(TestFoform)
+#include "tst_foform.moc"
