@@ -110,6 +110,13 @@ int Restore::slotOfProgram(const QString& item)
 
 RestoreListing Restore::visszaOlvas(int slot)
 {
+    RestoreListing out;
+    visszaOlvas(slot, out);
+    return out;
+}
+
+void Restore::visszaOlvas(int slot, RestoreListing& out)
+{
     const SlotInfo* info = slotInfo(slot);
     FileSystem& fs = m_engine.fs();
     fs.forgetListings();
@@ -118,12 +125,12 @@ RestoreListing Restore::visszaOlvas(int slot)
                     QStringLiteral("MUNKADIR.TXT"), QString::fromUtf16(info->listFile), slot,
                     m_engine.slots);
 
-    RestoreListing out;
+    out = RestoreListing{};
     out.years = QStringList{kChoose};
     WinFile list;
     if (!list.open(fs, m_engine.slots[slot].listPath, WinFile::ReadWrite)) {
         m_engine.ui().showMessage(QStringLiteral("Nem elérhető"));
-        return out;
+        return;
     }
     out.opened = true;
     const QString celkonyvtar = m_engine.target + QString::fromUtf16(info->targetSub);
@@ -166,7 +173,6 @@ RestoreListing Restore::visszaOlvas(int slot)
     list.close();
     if (yearList)
         EvlistaRendezes(out.years);
-    return out;
 }
 
 QStringList Restore::recipeFiles(int slot, const QString& evs) const

@@ -58,6 +58,9 @@ public:
     RestoreListing LEDRAvisszaOlvas() { return visszaOlvas(1); }
     RestoreListing SOLVAvisszaOlvas() { return visszaOlvas(2); }
     RestoreListing visszaOlvas(int slot);
+    // The same into `out`, which keeps what was read when a read error
+    // (IoError) stops the reading.
+    void visszaOlvas(int slot, RestoreListing& out);
 
     // ---- The restore step ----
     // The names (leading backslash) the slot's recipe hands over for one
