@@ -169,6 +169,7 @@ void TFoform::buildControls()
     TallozasGomb = button(this, "TallozasGomb", QStringLiteral("&Tallózás"));
     CBminEV = new QComboBox(this);
     CBminEV->setObjectName(QStringLiteral("CBminEV"));
+    CBminEV->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CBminEV->setToolTip(QStringLiteral(
         "Itt választhatja ki, hogy melyik évtől kezdje a vizsgálatot és a mentést a program"));
 
@@ -337,6 +338,11 @@ void TFoform::VanElerhetoFrissites(int& vegzett)
 void TFoform::ProgFrissGombClick()
 {
     // PLACEHOLDER until the update download exists.
+}
+
+bool TFoform::IsDevelopmentTarget() const
+{
+    return vx::IsDevelopmentTarget(Ecelkonyvtar->text(), m_engine.config().developmentMarker);
 }
 
 // ---- Figures ----

@@ -101,6 +101,10 @@ public:
     // PLACEHOLDER: finishes at once until the self-update is built.
     void VanElerhetoFrissites(int& vegzett);
 
+    // The target field names the developers' folder (the update dialog then
+    // shows its connection diagnostics).
+    bool IsDevelopmentTarget() const;
+
     // ---- BackupUi ----
     void showMessage(const QString& text) override;
     bool confirm(const QString& question) override;

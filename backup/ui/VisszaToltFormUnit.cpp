@@ -1,13 +1,233 @@
 #include "VisszaToltFormUnit.h"
 
+#include "BackupEngine.h"
+#include "DFuggvenyek.h"
+#include "IoError.h"
+#include "MsgBox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace vx::backup {
 
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    // Enter belongs to the program list; no button may take it.
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QComboBox* dropDown(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(false);
+    return c;
+}
+
+} // namespace
+
 TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
-    : QDialog(parent), m_engine(engine)
+    : QDialog(parent), m_engine(engine), m_restore(engine)
 {
     setObjectName(QStringLiteral("VisszatoltForm"));
     setWindowTitle(QStringLiteral("Visszatöltés"));
     setModal(true);
+
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    StaticText1 = label(this, "StaticText1", QStringLiteral("A visszatöltendő adatbázis:"));
+    CBprogramValaszto = dropDown(this, "CBprogramValaszto");
+    CBprogramValaszto->addItem(QStringLiteral("A rendszer tölti fel"));
+    StaticText2 = label(this, "StaticText2", QStringLiteral("Év"));
+    EvLista = dropDown(this, "EvLista");
+    Label1 = label(this, "Label1", QStringLiteral("Cég neve             Adószám       Könyvtár"));
+    Label1->setFont(fixed);
+    Lista = new QListWidget(this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setFont(fixed);
+    Lista->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(48, QLatin1Char('M'))));
+    MindetGomb = button(this, "MindetGomb", QStringLiteral("&Mindet"));
+    EgysemGomb = button(this, "EgysemGomb", QStringLiteral("&Egyiket sem"));
+    VisszatoltesGomb = button(this, "VisszatoltesGomb", QStringLiteral("&Visszatöltés"));
+    BezarasGomb = button(this, "BezarasGomb", QStringLiteral("&Bezárás"));
+
+    auto* top = new QGridLayout;
+    top->addWidget(StaticText1, 0, 0);
+    top->addWidget(CBprogramValaszto, 1, 0);
+    top->addWidget(StaticText2, 0, 1);
+    top->addWidget(EvLista, 1, 1);
+    top->setColumnStretch(0, 3);
+    top->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {MindetGomb, EgysemGomb, VisszatoltesGomb, BezarasGomb})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Label1);
+    layout->addWidget(Lista, 1);
+    layout->addLayout(buttons);
+
+    // Choosing an item, by mouse or by keyboard, is when the list closes up.
+    connect(CBprogramValaszto, &QComboBox::activated, this,
+            &TVisszatoltForm::CBprogramValasztoCloseUp);
+    CBprogramValaszto->installEventFilter(this);
+    connect(MindetGomb, &QPushButton::clicked, this, &TVisszatoltForm::MindetGombClick);
+    connect(EgysemGomb, &QPushButton::clicked, this, &TVisszatoltForm::EgysemGombClick);
+    connect(VisszatoltesGomb, &QPushButton::clicked, this,
+            &TVisszatoltForm::VisszatoltesGombClick);
+    connect(BezarasGomb, &QPushButton::clicked, this, &TVisszatoltForm::BezarasGombClick);
+}
+
+void TVisszatoltForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TVisszatoltForm::FormActivate()
+{
+    CBprogramValaszto->clear();
+    CBprogramValaszto->addItems(Restore::programItems(m_engine.slots));
+    CBprogramValaszto->setCurrentIndex(0);
+    EvLista->clear();
+    EvLista->addItems(Restore::yearItems());
+    EvLista->setCurrentIndex(0);
+    CBprogramValaszto->setFocus();
+}
+
+bool TVisszatoltForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // CBprogramValasztoKeyPress: Enter chooses as closing the list does.
+    if (watched == CBprogramValaszto && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            CBprogramValasztoCloseUp();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TVisszatoltForm::CBprogramValasztoCloseUp()
+{
+    const int slot = Restore::slotOfProgram(CBprogramValaszto->currentText());
+    if (slot != 0)
+        visszaOlvas(slot);
+}
+
+void TVisszatoltForm::visszaOlvas(int slot)
+{
+    Lista->clear();
+    m_companies.clear();
+    m_listedSlot = slot;
+    EvLista->clear();
+    EvLista->addItem(QStringLiteral("Válasszon!"));
+    EvLista->setCurrentIndex(0);
+    // A read error inside the list ends the reading; what was read is shown.
+    RestoreListing listing;
+    generalErrorBox([&] { m_restore.visszaOlvas(slot, listing); });
+    showListing(listing);
+}
+
+void TVisszatoltForm::showListing(const RestoreListing& listing)
+{
+    for (const RestoreCompany& c : listing.companies) {
+        auto* item = new QListWidgetItem(c.line, Lista);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    m_companies = listing.companies;
+    if (!listing.years.isEmpty()) {
+        EvLista->clear();
+        EvLista->addItems(listing.years);
+        EvLista->setCurrentIndex(0);
+    }
+}
+
+void TVisszatoltForm::MindetGombClick()
+{
+    for (int i = 0; i < Lista->count(); ++i)
+        Lista->item(i)->setCheckState(Qt::Checked);
+}
+
+void TVisszatoltForm::EgysemGombClick()
+{
+    for (int i = 0; i < Lista->count(); ++i)
+        Lista->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void TVisszatoltForm::VisszatoltesGombClick()
+{
+    if (!MsgBox::question(this, QStringLiteral("Egészen biztosan visszatölthetem? Nem visszavonható!")))
+        return;
+    // Only the two DOS-era siblings have a restore, and only for the companies
+    // that Lista shows for the chosen one.
+    const int slot = Restore::slotOfProgram(CBprogramValaszto->currentText());
+    if (slot == 0 || slot != m_listedSlot)
+        return;
+    QList<RestoreCompany> ticked;
+    for (int i = 0; i < Lista->count() && i < m_companies.size(); ++i)
+        if (Lista->item(i)->checkState() == Qt::Checked)
+            ticked << m_companies.at(i);
+    const QString year = EvLista->currentText();
+    m_running = true;
+    generalErrorBox([&] {
+        const RestoreResult result = m_restore.LEDRAvisszaToltes(slot, ticked, year);
+        MsgBox::information(this, Restore::closingMessage(result));
+    });
+    m_running = false;
+}
+
+void TVisszatoltForm::BezarasGombClick()
+{
+    close();
+}
+
+void TVisszatoltForm::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
+void TVisszatoltForm::closeEvent(QCloseEvent* event)
+{
+    // A restore is not interrupted halfway.
+    if (m_running)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void TVisszatoltForm::generalErrorBox(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const IoError& e) {
+        MsgBox::critical(this, e.message());
+    } catch (const ConversionError& e) {
+        MsgBox::critical(this, e.message());
+    } catch (const std::exception& e) {
+        MsgBox::critical(this, QString::fromLocal8Bit(e.what()));
+    }
 }
 
 } // namespace vx::backup

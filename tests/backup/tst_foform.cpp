@@ -305,6 +305,10 @@ private Q_SLOTS:
         leave(f.Ecelkonyvtar);
         QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("C:\\VAULTIX\\"));
         QCOMPARE(MsgBox::recordedTexts(), QStringList());
+
+        QVERIFY(!f.IsDevelopmentTarget());
+        f.Ecelkonyvtar->setText(QStringLiteral("c:\\fejlesztes\\mentes\\"));
+        QVERIFY(f.IsDevelopmentTarget());
     }
 
     void generalErrorBoxKeepsTheWindow()
