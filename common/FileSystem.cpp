@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <chrono>
+
 #ifndef Q_OS_WIN
 #include <cerrno>
 #include <cstdio>
@@ -25,6 +27,18 @@ QString foldName(const QString& name)
 namespace {
 
 QChar sep() { return QLatin1Char('/'); }
+
+// A folder's time moves in ticks of the file system's clock: up to 2 s on FAT
+// drives, a few milliseconds elsewhere. A change made in the same tick as a
+// listing was read leaves the time where it was, so a listing read while its
+// folder's time was that fresh is read again until the time is safely past.
+constexpr qint64 kRacyWindowNs = 2'000'000'000;
+
+qint64 nowNs()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 QString joinHost(const QString& folder, const QString& name)
 {
@@ -122,6 +136,7 @@ bool listHostFolder(const QString& hostFolder, F&& each)
 struct FileSystem::Listing
 {
     qint64 mtimeNs = 0;
+    bool racy = false;
     QSet<QString> exact;
     QHash<QString, QString> folded;
 
@@ -220,12 +235,14 @@ const FileSystem::Listing* FileSystem::listing(const QString& hostFolder) const
         return nullptr;
     }
     auto it = m_listings.find(hostFolder);
-    if (it != m_listings.end() && it.value()->mtimeNs == st.mtimeNs)
+    if (it != m_listings.end() && it.value()->mtimeNs == st.mtimeNs && !it.value()->racy)
         return it.value().get();
+    const qint64 readAt = nowNs();
     auto l = std::make_shared<Listing>();
     l->mtimeNs = st.mtimeNs;
     if (!listHostFolder(hostFolder, [&](const QString& n) { l->add(n); }))
         return nullptr;
+    l->racy = st.mtimeNs >= readAt - kRacyWindowNs;
     m_listings.insert(hostFolder, l);
     return l.get();
 }
@@ -286,30 +303,42 @@ QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error)
     if (p.parts.isEmpty())
         return root->isEmpty() ? QStringLiteral("/") : *root;
     const qsizetype n = p.parts.size();
-    // The folder above the last name, found whole or as far as it exists.
-    qsizetype have = n - 1;
-    std::optional<QString> folder = resolveFolder(p, have);
-    while (!folder && have > 0)
-        folder = resolveFolder(p, --have);
-    if (!folder)
-        return fail(ErrPathNotFound);
-    QString host = *folder;
-    if (have < n - 1) {
-        if (mustExist)
+    for (bool retried = false;; retried = true) {
+        // The folder above the last name, found whole or as far as it exists.
+        qsizetype have = n - 1;
+        std::optional<QString> folder = resolveFolder(p, have);
+        while (!folder && have > 0)
+            folder = resolveFolder(p, --have);
+        if (!folder)
             return fail(ErrPathNotFound);
-        for (qsizetype i = have; i < n; ++i)
-            host = joinHost(host, p.parts.at(i));
-        return host;
-    }
-    const QString& leaf = p.parts.last();
-    const QString exact = joinHost(host, leaf);
-    if (hostStat(exact).ok)
+        QString host = *folder;
+        if (have < n - 1) {
+            if (mustExist)
+                return fail(ErrPathNotFound);
+            for (qsizetype i = have; i < n; ++i)
+                host = joinHost(host, p.parts.at(i));
+            return host;
+        }
+        const QString& leaf = p.parts.last();
+        const QString exact = joinHost(host, leaf);
+        if (hostStat(exact).ok)
+            return exact;
+        const Listing* l = listing(host);
+        if (!l && !retried) {
+            // A remembered folder that has gone (taken away by another
+            // program) may be back under another spelling: resolve afresh.
+            m_folders.clear();
+            continue;
+        }
+        if (l) {
+            auto it = l->folded.constFind(foldName(leaf));
+            if (it != l->folded.constEnd())
+                return joinHost(host, it.value());
+        }
+        if (mustExist)
+            return fail(ErrFileNotFound);
         return exact;
-    if (const auto found = findName(host, leaf))
-        return joinHost(host, *found);
-    if (mustExist)
-        return fail(ErrFileNotFound);
-    return exact;
+    }
 }
 
 QString FileSystem::hostPath(const QString& pathText) const
@@ -388,7 +417,10 @@ void FileSystem::noteChanged(const QString& hostFilePath)
         it.value()->add(name);
     else
         it.value()->drop(name);
+    // Our own change is entered here, so the listing is trusted from now on;
+    // re-reading a folder the program is filling would cost a listing per file.
     it.value()->mtimeNs = st.mtimeNs;
+    it.value()->racy = false;
 }
 
 void FileSystem::forgetListings()

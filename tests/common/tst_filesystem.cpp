@@ -1,0 +1,469 @@
+#include "DFuggvenyek.h"
+#include "DriveMap.h"
+#include "FileSystem.h"
+#include "IoError.h"
+#include "TextFile.h"
+#include "WinFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace vx;
+
+namespace {
+
+// A Wine-style prefix: c: as a relative link into the prefix, d: as an
+// absolute link to a folder beside it, plus the device entries Wine keeps
+// next to the drives. "outside" belongs to no drive.
+struct Prefix
+{
+    QTemporaryDir dir;
+    QString c, d, outside;
+
+    Prefix()
+    {
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        QDir(root).mkpath(QStringLiteral("prefix/drive_c"));
+        QDir(root).mkpath(QStringLiteral("prefix/dosdevices"));
+        QDir(root).mkpath(QStringLiteral("disk_d"));
+        QDir(root).mkpath(QStringLiteral("outside"));
+        c = root + QStringLiteral("/prefix/drive_c");
+        d = root + QStringLiteral("/disk_d");
+        outside = root + QStringLiteral("/outside");
+        const QString dev = root + QStringLiteral("/prefix/dosdevices/");
+        QFile::link(QStringLiteral("../drive_c"), dev + QStringLiteral("c:"));
+        QFile::link(d, dev + QStringLiteral("d:"));
+        QFile::link(QStringLiteral("/dev/null"), dev + QStringLiteral("c::"));
+        QFile::link(QStringLiteral("/dev/ttyS0"), dev + QStringLiteral("com1"));
+        QFile::link(root + QStringLiteral("/gone"), dev + QStringLiteral("e:"));
+    }
+    QString prefix() const { return QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/prefix"); }
+    DriveMap map() const { return DriveMap::fromWinePrefix(prefix()); }
+};
+
+void makeFile(const QString& host, const QByteArray& bytes = "x")
+{
+    QDir().mkpath(QFileInfo(host).path());
+    QFile f(host);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readHost(const QString& host)
+{
+    QFile f(host);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Gives a folder back an earlier modification time, as a change in the same
+// tick of the file system's clock leaves it.
+void setFolderTime(const QString& host, const struct timespec& t)
+{
+    const struct timespec times[2] = {t, t};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(host).constData(), times, 0), 0);
+}
+
+struct timespec folderTime(const QString& host)
+{
+    struct stat st;
+    ::stat(QFile::encodeName(host).constData(), &st);
+    return st.st_mtim;
+}
+
+} // namespace
+
+class TestFileSystem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void driveMapFromPrefix();
+    void reverseMap_data();
+    void reverseMap();
+    void lookUp_data();
+    void lookUp();
+    void exactSpellingPreferred();
+    void createdThroughLayerFoundAfterListing();
+    void externalChangeInSameTickFound();
+    void renameAndRemoveKeepCacheRight();
+    void folderReplacedOutsideFoundAgain();
+    void currentFolderIsPathText();
+    void fileFacts();
+    void readOnlyFailsReadWriteEvenForRoot();
+    void textFiles();
+    void forceFolders();
+    void forceFoldersDoubledBackslashAndCase();
+
+private:
+    std::unique_ptr<Prefix> m_prefix;
+    std::unique_ptr<FileSystem> m_fs;
+};
+
+void TestFileSystem::init()
+{
+    m_prefix = std::make_unique<Prefix>();
+    m_fs = std::make_unique<FileSystem>(m_prefix->map());
+}
+
+void TestFileSystem::cleanup()
+{
+    m_fs.reset();
+    m_prefix.reset();
+}
+
+void TestFileSystem::driveMapFromPrefix()
+{
+    const DriveMap map = m_prefix->map();
+    QCOMPARE(map.letters(), QList<QChar>({QLatin1Char('C'), QLatin1Char('D')}));
+    QCOMPARE(map.hostRoot(QLatin1Char('c')), std::optional<QString>(m_prefix->c));
+    QCOMPARE(map.hostRoot(QLatin1Char('D')), std::optional<QString>(m_prefix->d));
+    QVERIFY(!map.hostRoot(QLatin1Char('E')));
+    // No z: entry: Z: is the host's root.
+    QCOMPARE(map.hostRoot(QLatin1Char('Z')), std::optional<QString>(QString()));
+
+    makeFile(m_prefix->d + QStringLiteral("/MENTES/a.txt"), "d");
+    QCOMPARE(m_fs->hostPath(QStringLiteral("D:\\MENTES\\a.txt")),
+             m_prefix->d + QStringLiteral("/MENTES/a.txt"));
+    QVERIFY(m_fs->hostPath(QStringLiteral("E:\\x")).isEmpty());
+    QVERIFY(!m_fs->exists(QStringLiteral("E:\\x")));
+}
+
+void TestFileSystem::reverseMap_data()
+{
+    QTest::addColumn<QString>("relHost"); // under the temporary folder, {c} {d} {o} marks
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("c: root") << u"{c}"_qs << u"C:\\"_qs;
+    QTest::newRow("inside c:") << u"{c}/LEDRAWIN/ADAT"_qs << u"C:\\LEDRAWIN\\ADAT"_qs;
+    QTest::newRow("inside d:") << u"{d}/MENTES"_qs << u"D:\\MENTES"_qs;
+    QTest::newRow("prefix of a root is no match") << u"{c}x/y"_qs << u"Z:{c}x\\y"_qs;
+    QTest::newRow("outside every drive") << u"{o}/prog"_qs << u"Z:{o}\\prog"_qs;
+    QTest::newRow("host root") << u"/"_qs << u"Z:\\"_qs;
+}
+
+void TestFileSystem::reverseMap()
+{
+    QFETCH(QString, relHost);
+    QFETCH(QString, expected);
+    auto fill = [&](QString s, bool windows) {
+        auto form = [&](QString h) {
+            if (windows)
+                h.replace(QLatin1Char('/'), QLatin1Char('\\'));
+            return h;
+        };
+        s.replace(u"{c}"_qs, form(m_prefix->c));
+        s.replace(u"{d}"_qs, form(m_prefix->d));
+        s.replace(u"{o}"_qs, form(m_prefix->outside));
+        return s;
+    };
+    const QString host = fill(relHost, false);
+    const QString text = fill(expected, true);
+    QCOMPARE(m_prefix->map().toPathText(host), text);
+    // And back: the path text names the same host folder.
+    QDir().mkpath(host);
+    QCOMPARE(QFileInfo(m_fs->hostPath(text)).canonicalFilePath(),
+             QFileInfo(host).canonicalFilePath());
+}
+
+void TestFileSystem::lookUp_data()
+{
+    QTest::addColumn<QString>("pathText");
+    QTest::addColumn<QString>("expectedHost"); // under c:, empty when not found
+    const QString file = QStringLiteral("/főkönyv/Cég1/Adat.dta");
+    QTest::newRow("exact") << u"C:\\főkönyv\\Cég1\\Adat.dta"_qs << file;
+    QTest::newRow("upper case with accents") << u"C:\\FŐKÖNYV\\CÉG1\\ADAT.DTA"_qs << file;
+    QTest::newRow("mixed case, lower drive") << u"c:\\FőKöNyV\\cég1\\adat.DTA"_qs << file;
+    QTest::newRow("doubled backslashes") << u"C:\\\\FŐKÖNYV\\\\CÉG1\\\\ADAT.DTA"_qs << file;
+    QTest::newRow("dot and dot-dot") << u"C:\\FŐKÖNYV\\.\\X\\..\\CÉG1\\ADAT.DTA"_qs << file;
+    QTest::newRow("folder with trailing backslash")
+        << u"C:\\FŐKÖNYV\\CÉG1\\"_qs << u"/főkönyv/Cég1"_qs;
+    QTest::newRow("unaccented is another name") << u"C:\\FOKONYV\\CEG1\\ADAT.DTA"_qs << QString();
+    QTest::newRow("missing leaf") << u"C:\\FŐKÖNYV\\CÉG1\\NINCS.DTA"_qs << QString();
+}
+
+void TestFileSystem::lookUp()
+{
+    QFETCH(QString, pathText);
+    QFETCH(QString, expectedHost);
+    makeFile(m_prefix->c + QStringLiteral("/főkönyv/Cég1/Adat.dta"), "abc");
+    // Stored as UTF-8 on the host.
+    QVERIFY(QFile::exists(QString::fromUtf8("%1/f\xC5\x91k\xC3\xB6nyv").arg(m_prefix->c)));
+
+    if (expectedHost.isEmpty()) {
+        QVERIFY(!m_fs->exists(pathText));
+        return;
+    }
+    QVERIFY(m_fs->exists(pathText));
+    QCOMPARE(m_fs->hostPath(pathText), m_prefix->c + expectedHost);
+}
+
+void TestFileSystem::exactSpellingPreferred()
+{
+    makeFile(m_prefix->c + QStringLiteral("/Mappa/Teszt.txt"), "mappa-teszt");
+    makeFile(m_prefix->c + QStringLiteral("/Mappa/TESZT.TXT"), "mappa-TESZT");
+    makeFile(m_prefix->c + QStringLiteral("/MAPPA/Teszt.txt"), "MAPPA-teszt");
+    const struct
+    {
+        const char16_t* text;
+        const char* content;
+    } cases[] = {
+        {u"C:\\Mappa\\Teszt.txt", "mappa-teszt"},
+        {u"C:\\Mappa\\TESZT.TXT", "mappa-TESZT"},
+        {u"C:\\MAPPA\\Teszt.txt", "MAPPA-teszt"},
+        // MAPPA has one spelling only: found without regard to case.
+        {u"C:\\MAPPA\\TESZT.TXT", "MAPPA-teszt"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        QCOMPARE(readHost(m_fs->hostPath(text)), QByteArray(c.content));
+        // Asked again (now from the caches), the answer stays.
+        QCOMPARE(readHost(m_fs->hostPath(text)), QByteArray(c.content));
+    }
+}
+
+void TestFileSystem::createdThroughLayerFoundAfterListing()
+{
+    QVERIFY(QDir().mkpath(m_prefix->c + QStringLiteral("/ADAT")));
+    // A miss that lists the folder, so what follows comes from the cache.
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\adat\\uj.dta")));
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\adat\\ujmappa")));
+
+    WinFile f;
+    QVERIFY(f.open(*m_fs, QStringLiteral("C:\\adat\\Uj.dta"), WinFile::Create));
+    f.write(QByteArray("12345"));
+    f.close();
+    QVERIFY(m_fs->fileExists(QStringLiteral("C:\\ADAT\\UJ.DTA")));
+    QCOMPARE(m_fs->hostPath(QStringLiteral("c:\\adat\\uj.dta")),
+             m_prefix->c + QStringLiteral("/ADAT/Uj.dta"));
+
+    // Replacing under another spelling keeps the file's own.
+    QVERIFY(f.open(*m_fs, QStringLiteral("C:\\ADAT\\UJ.DTA"), WinFile::Create));
+    f.close();
+    QCOMPARE(QDir(m_prefix->c + QStringLiteral("/ADAT")).entryList(QDir::Files),
+             QStringList({u"Uj.dta"_qs}));
+
+    QVERIFY(m_fs->createFolder(QStringLiteral("C:\\adat\\ÚjMappa")));
+    QVERIFY(m_fs->folderExists(QStringLiteral("C:\\ADAT\\ÚJMAPPA")));
+    QVERIFY(m_fs->createFolder(QStringLiteral("C:\\ADAT\\ÚJMAPPA\\Belső")));
+    QVERIFY(QFileInfo(m_prefix->c + QStringLiteral("/ADAT/ÚjMappa/Belső")).isDir());
+    int err = 0;
+    QVERIFY(!m_fs->createFolder(QStringLiteral("C:\\adat\\újmappa"), &err));
+    QCOMPARE(err, int(ErrAlreadyExists));
+    QVERIFY(!m_fs->createFolder(QStringLiteral("C:\\NINCS\\X"), &err));
+    QCOMPARE(err, int(ErrPathNotFound));
+
+    textfile::writeLines(*m_fs, QStringLiteral("C:\\ADAT\\Naplo.txt"), {u"sor"_qs});
+    QVERIFY(m_fs->fileExists(QStringLiteral("C:\\adat\\NAPLO.TXT")));
+    // No temporary file of the save is left over.
+    QCOMPARE(QDir(m_prefix->c + QStringLiteral("/ADAT")).entryList(QDir::Files),
+             QStringList({u"Naplo.txt"_qs, u"Uj.dta"_qs}));
+}
+
+void TestFileSystem::externalChangeInSameTickFound()
+{
+    // Another program adds a file to a folder just listed, and the folder's
+    // time does not move on (a coarse clock). The new file must still be
+    // found: a listing taken while its folder was fresh is not trusted.
+    const QString folder = m_prefix->c + QStringLiteral("/KOZOS");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\kozos\\masik.dta")));
+    const struct timespec listed = folderTime(folder);
+    makeFile(folder + QStringLiteral("/Masik.dta"));
+    setFolderTime(folder, listed);
+    QVERIFY(m_fs->fileExists(QStringLiteral("C:\\KOZOS\\MASIK.DTA")));
+}
+
+void TestFileSystem::renameAndRemoveKeepCacheRight()
+{
+    makeFile(m_prefix->c + QStringLiteral("/Cegek/Regi.dta"), "regi");
+    makeFile(m_prefix->c + QStringLiteral("/Cegek/Cel.dta"), "cel");
+    makeFile(m_prefix->c + QStringLiteral("/Cegek/Al/benne.txt"), "benne");
+    QVERIFY(m_fs->exists(QStringLiteral("C:\\CEGEK\\REGI.DTA")));
+    QVERIFY(m_fs->exists(QStringLiteral("C:\\CEGEK\\AL\\BENNE.TXT")));
+
+    QVERIFY(m_fs->rename(QStringLiteral("C:\\CEGEK\\REGI.DTA"), QStringLiteral("C:\\cegek\\Uj.dta")));
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\CEGEK\\REGI.DTA")));
+    QCOMPARE(readHost(m_fs->hostPath(QStringLiteral("C:\\CEGEK\\UJ.DTA"))), QByteArray("regi"));
+
+    // Onto an existing file: replaced, which keeps its own spelling.
+    QVERIFY(m_fs->rename(QStringLiteral("C:\\cegek\\uj.dta"), QStringLiteral("C:\\CEGEK\\CEL.DTA")));
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\CEGEK\\UJ.DTA")));
+    QCOMPARE(m_fs->hostPath(QStringLiteral("C:\\CEGEK\\CEL.DTA")),
+             m_prefix->c + QStringLiteral("/Cegek/Cel.dta"));
+    QCOMPARE(readHost(m_prefix->c + QStringLiteral("/Cegek/Cel.dta")), QByteArray("regi"));
+
+    QVERIFY(m_fs->rename(QStringLiteral("C:\\CEGEK\\AL"), QStringLiteral("C:\\CEGEK\\Masik")));
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\CEGEK\\AL\\BENNE.TXT")));
+    QVERIFY(m_fs->fileExists(QStringLiteral("C:\\CEGEK\\MASIK\\BENNE.TXT")));
+
+    QVERIFY(m_fs->remove(QStringLiteral("C:\\CEGEK\\MASIK\\BENNE.TXT")));
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\CEGEK\\MASIK\\BENNE.TXT")));
+    QVERIFY(m_fs->remove(QStringLiteral("C:\\cegek\\masik")));
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\CEGEK\\MASIK")));
+    int err = 0;
+    QVERIFY(!m_fs->remove(QStringLiteral("C:\\CEGEK\\MASIK"), &err));
+    QCOMPARE(err, int(ErrFileNotFound));
+    QVERIFY(!m_fs->rename(QStringLiteral("C:\\CEGEK\\NINCS"), QStringLiteral("C:\\CEGEK\\X"), &err));
+    QCOMPARE(err, int(ErrFileNotFound));
+}
+
+void TestFileSystem::folderReplacedOutsideFoundAgain()
+{
+    makeFile(m_prefix->c + QStringLiteral("/ADAT/ceg1/a.dta"));
+    QVERIFY(m_fs->exists(QStringLiteral("C:\\ADAT\\CEG1\\A.DTA")));
+    // Another program takes the company folder away; the program makes it
+    // again under its own spelling and must find it from then on.
+    QVERIFY(QDir(m_prefix->c + QStringLiteral("/ADAT/ceg1")).removeRecursively());
+    QVERIFY(!m_fs->exists(QStringLiteral("C:\\ADAT\\CEG1\\A.DTA")));
+    QVERIFY(m_fs->createFolder(QStringLiteral("C:\\ADAT\\Ceg1")));
+    WinFile f;
+    QVERIFY(f.open(*m_fs, QStringLiteral("C:\\ADAT\\Ceg1\\B.DTA"), WinFile::Create));
+    f.close();
+    QVERIFY(m_fs->fileExists(QStringLiteral("C:\\ADAT\\CEG1\\B.DTA")));
+    QCOMPARE(m_fs->hostPath(QStringLiteral("C:\\ADAT\\CEG1\\B.DTA")),
+             m_prefix->c + QStringLiteral("/ADAT/Ceg1/B.DTA"));
+}
+
+void TestFileSystem::currentFolderIsPathText()
+{
+    const QString processFolder = QDir::currentPath();
+    makeFile(m_prefix->c + QStringLiteral("/Prog/Sub/f.txt"), "f");
+    QVERIFY(m_fs->setCurrentFolder(QStringLiteral("C:\\PROG")));
+    QCOMPARE(m_fs->currentFolder(), u"C:\\PROG"_qs);
+    QVERIFY(m_fs->fileExists(QStringLiteral("SUB\\F.TXT")));
+    QCOMPARE(m_fs->absolute(QStringLiteral("Sub\\f.txt")), u"C:\\PROG\\Sub\\f.txt"_qs);
+    QCOMPARE(m_fs->absolute(QStringLiteral("\\X")), u"C:\\X"_qs);
+    QCOMPARE(m_fs->absolute(QStringLiteral("..\\Y")), u"C:\\Y"_qs);
+    QVERIFY(!m_fs->setCurrentFolder(QStringLiteral("C:\\NINCS")));
+    QVERIFY(!m_fs->setCurrentFolder(QStringLiteral("C:\\PROG\\SUB\\F.TXT")));
+    QCOMPARE(m_fs->currentFolder(), u"C:\\PROG"_qs);
+    QCOMPARE(QDir::currentPath(), processFolder);
+}
+
+void TestFileSystem::fileFacts()
+{
+    const QString host = m_prefix->c + QStringLiteral("/Adat/f.dta");
+    makeFile(host, QByteArray(1234, 'x'));
+    const FileFacts f = m_fs->facts(QStringLiteral("C:\\ADAT\\F.DTA"));
+    QVERIFY(f.exists);
+    QVERIFY(!f.isFolder);
+    QVERIFY(!f.readOnly);
+    QCOMPARE(f.size, 1234);
+    QCOMPARE(f.lastWrite, QFileInfo(host).lastModified());
+    QVERIFY(m_fs->folderExists(QStringLiteral("C:\\ADAT")));
+    QVERIFY(!m_fs->fileExists(QStringLiteral("C:\\ADAT")));
+    QVERIFY(!m_fs->folderExists(QStringLiteral("C:\\ADAT\\F.DTA")));
+    QVERIFY(!m_fs->facts(QStringLiteral("C:\\ADAT\\G.DTA")).exists);
+    QVERIFY(m_fs->freeBytes(QStringLiteral("C:\\")) > 0);
+    // A folder yet to be made: the drive it would be on.
+    QVERIFY(m_fs->freeBytes(QStringLiteral("D:\\MENTES\\20250101")) > 0);
+}
+
+void TestFileSystem::readOnlyFailsReadWriteEvenForRoot()
+{
+    const QString host = m_prefix->c + QStringLiteral("/Adat/CEGEK.DTA");
+    makeFile(host, "lista");
+    QVERIFY(QFile::setPermissions(host, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString text = QStringLiteral("C:\\ADAT\\cegek.dta");
+    QVERIFY(m_fs->facts(text).readOnly);
+
+    WinFile f;
+    QVERIFY(!f.open(*m_fs, text, WinFile::ReadWrite));
+    QCOMPARE(f.error(), int(ErrAccessDenied));
+    QVERIFY(!f.open(*m_fs, text, WinFile::Create));
+    QCOMPARE(f.error(), int(ErrAccessDenied));
+    QVERIFY_THROWS_EXCEPTION(IoError, textfile::writeLines(*m_fs, text, {u"x"_qs}));
+    QCOMPARE(readHost(host), QByteArray("lista"));
+
+    QVERIFY(f.open(*m_fs, text, WinFile::Read));
+    char buf[5];
+    f.readExactly(buf, 5);
+    QCOMPARE(QByteArray(buf, 5), QByteArray("lista"));
+    f.close();
+
+    QVERIFY(!f.open(*m_fs, QStringLiteral("C:\\ADAT\\NINCS.DTA"), WinFile::Read));
+    QCOMPARE(f.error(), int(ErrFileNotFound));
+    QVERIFY(!f.open(*m_fs, QStringLiteral("C:\\NINCS\\X.DTA"), WinFile::Create));
+    QCOMPARE(f.error(), int(ErrPathNotFound));
+}
+
+void TestFileSystem::textFiles()
+{
+    const QString text = QStringLiteral("C:\\Szoveg.txt");
+    textfile::writeLines(*m_fs, text, {u"Főkönyv"_qs, QString(), u"ÁRVÍZTŰRŐ"_qs});
+    QCOMPARE(readHost(m_prefix->c + QStringLiteral("/Szoveg.txt")),
+             QByteArray("F\xF5k\xF6nyv\r\n\r\n\xC1RV\xCDZT\xDBR\xD5\r\n"));
+
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"CR LF", QByteArray("a\r\nb\r\n"), {u"a"_qs, u"b"_qs}},
+        {"LF", QByteArray("a\nb\n"), {u"a"_qs, u"b"_qs}},
+        {"mixed, last line open", QByteArray("a\nb\r\nc"), {u"a"_qs, u"b"_qs, u"c"_qs}},
+        {"blanks kept", QByteArray(" D:\\ADAT \r\n"), {u" D:\\ADAT "_qs}},
+        {"Windows-1250", QByteArray("f\xF5k\xF6nyv\r\n"), {u"főkönyv"_qs}},
+        {"empty line inside", QByteArray("a\r\n\r\nb\r\n"), {u"a"_qs, QString(), u"b"_qs}},
+        {"empty file", QByteArray(), {}},
+    };
+    for (const auto& c : cases) {
+        makeFile(m_prefix->c + QStringLiteral("/be.txt"), c.bytes);
+        QStringList lines;
+        QVERIFY2(textfile::readLines(*m_fs, QStringLiteral("C:\\BE.TXT"), &lines), c.name);
+        QVERIFY2(lines == c.lines, c.name);
+    }
+    QString first;
+    QVERIFY(textfile::readFirstLine(*m_fs, QStringLiteral("C:\\be.txt"), &first));
+    QVERIFY(first.isEmpty());
+    int err = 0;
+    QVERIFY(!textfile::readFirstLine(*m_fs, QStringLiteral("C:\\nincs.txt"), &first, &err));
+    QCOMPARE(err, int(ErrFileNotFound));
+}
+
+void TestFileSystem::forceFolders()
+{
+    QVERIFY(QDir().mkpath(m_prefix->d + QStringLiteral("/A")));
+    QVERIFY(m_fs->setCurrentFolder(QStringLiteral("C:\\")));
+
+    ForceFolders(*m_fs, QStringLiteral("D:\\A\\B"));
+    QVERIFY(QFileInfo(m_prefix->d + QStringLiteral("/A/B")).isDir());
+    QCOMPARE(m_fs->currentFolder(), u"D:\\A\\B"_qs);
+
+    // Already there: nothing changes, not even the current folder.
+    QVERIFY(m_fs->setCurrentFolder(QStringLiteral("C:\\")));
+    ForceFolders(*m_fs, QStringLiteral("D:\\A\\B"));
+    QCOMPARE(m_fs->currentFolder(), u"C:\\"_qs);
+
+    ForceFolders(*m_fs, QStringLiteral("D:\\MENTES\\20250101\\LEDRAWIN"));
+    QVERIFY(m_fs->folderExists(QStringLiteral("D:\\MENTES\\20250101\\LEDRAWIN")));
+    QCOMPARE(m_fs->currentFolder(), u"D:\\MENTES\\20250101\\LEDRAWIN"_qs);
+
+    // An unmapped drive: nothing is made and nothing is reported.
+    ForceFolders(*m_fs, QStringLiteral("E:\\X"));
+    QVERIFY(!m_fs->folderExists(QStringLiteral("E:\\X")));
+}
+
+void TestFileSystem::forceFoldersDoubledBackslashAndCase()
+{
+    QVERIFY(QDir().mkpath(m_prefix->d + QStringLiteral("/Mentes")));
+    ForceFolders(*m_fs, QStringLiteral("d:\\MENTES\\\\Főkönyv\\Év"));
+    QCOMPARE(QDir(m_prefix->d).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList({u"Mentes"_qs}));
+    QVERIFY(QFileInfo(m_prefix->d + QStringLiteral("/Mentes/Főkönyv/Év")).isDir());
+    QVERIFY(m_fs->folderExists(QStringLiteral("D:\\MENTES\\FŐKÖNYV\\ÉV")));
+}
+
+QTEST_GUILESS_MAIN(TestFileSystem)
+#include "tst_filesystem.moc"
