@@ -95,8 +95,8 @@ QString Restore::companyLine(const QByteArray& record)
         DosToWindowsText(record::shortTextBytes(record, kNameOffset, kNameCapacity)).left(20);
     const QString tax = record::shortText(record, kTaxOffset, kTaxCapacity);
     const QString folder = record::shortText(record, kFolderOffset, kFolderCapacity).left(8);
-    return PadRight(name, 20) + QLatin1Char(' ') + PadRight(tax, 13) + QLatin1Char(' ')
-           + PadRight(folder, 8);
+    return PadRight(name, 20) + QLatin1Char(' ') + PadRight(tax, 13) + QLatin1Char(' ') +
+           PadRight(folder, 8);
 }
 
 int Restore::slotOfProgram(const QString& item)
@@ -268,15 +268,15 @@ RestoreResult Restore::LEDRAvisszaToltes(int slot, const QList<RestoreCompany>& 
             if (!f.replaces)
                 continue;
             if (result.safetyFolder.isEmpty()) {
-                const QString base = m_engine.values.ProgramFolder
-                                     + QStringLiteral("\\VISSZATOLTES_ELOTT\\")
-                                     + now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+                const QString base = m_engine.values.ProgramFolder +
+                                     QStringLiteral("\\VISSZATOLTES_ELOTT\\") +
+                                     now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
                 result.safetyFolder = base;
                 for (int n = 2; fs.exists(result.safetyFolder); ++n)
                     result.safetyFolder = base + QLatin1Char('_') + QString::number(n);
             }
-            const QString folder =
-                result.safetyFolder + QLatin1Char('\\') + sibling + QLatin1Char('\\') + pc.company->folder;
+            const QString folder = result.safetyFolder + QLatin1Char('\\') + sibling +
+                                   QLatin1Char('\\') + pc.company->folder;
             ForceFolders(fs, folder);
             if (!fs.folderExists(folder))
                 throw IoError(ErrPathNotFound, folder);

@@ -92,8 +92,7 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     CBprogramValaszto->installEventFilter(this);
     connect(MindetGomb, &QPushButton::clicked, this, &TVisszatoltForm::MindetGombClick);
     connect(EgysemGomb, &QPushButton::clicked, this, &TVisszatoltForm::EgysemGombClick);
-    connect(VisszatoltesGomb, &QPushButton::clicked, this,
-            &TVisszatoltForm::VisszatoltesGombClick);
+    connect(VisszatoltesGomb, &QPushButton::clicked, this, &TVisszatoltForm::VisszatoltesGombClick);
     connect(BezarasGomb, &QPushButton::clicked, this, &TVisszatoltForm::BezarasGombClick);
 }
 
@@ -177,7 +176,8 @@ void TVisszatoltForm::EgysemGombClick()
 
 void TVisszatoltForm::VisszatoltesGombClick()
 {
-    if (!MsgBox::question(this, QStringLiteral("Egészen biztosan visszatölthetem? Nem visszavonható!")))
+    if (!MsgBox::question(this,
+                          QStringLiteral("Egészen biztosan visszatölthetem? Nem visszavonható!")))
         return;
     // Only the two DOS-era siblings have a restore, and only for the companies
     // that Lista shows for the chosen one.

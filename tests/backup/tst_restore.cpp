@@ -52,8 +52,8 @@ struct Office
     // Safety copies live in the program's folder, outside the drives.
     QByteArray saved(const QString& rest) const
     {
-        QFile f(prefix.programHost() + QStringLiteral("/VISSZATOLTES_ELOTT/20260102_030405/")
-                + QString(rest).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        QFile f(prefix.programHost() + QStringLiteral("/VISSZATOLTES_ELOTT/20260102_030405/") +
+                QString(rest).replace(QLatin1Char('\\'), QLatin1Char('/')));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
     }
     bool has(const QString& path) const { return QFile::exists(prefix.host(path)); }
@@ -62,8 +62,8 @@ struct Office
     void ledraOffice()
     {
         put(kLedraWork + QStringLiteral("CEGEK.DTA"),
-            dosRecord(248, QStringLiteral("Árvíz Kft"), QStringLiteral("ARVIZ"))
-                + dosRecord(248, QStringLiteral("Üres Bt"), QStringLiteral("URES")));
+            dosRecord(248, QStringLiteral("Árvíz Kft"), QStringLiteral("ARVIZ")) +
+                dosRecord(248, QStringLiteral("Üres Bt"), QStringLiteral("URES")));
         const QString c = kLedraWork + QStringLiteral("ARVIZ\\");
         put(c + QStringLiteral("VERZ2019.DTA"), "v19");
         put(c + QStringLiteral("AFAC2019.DTA"), "afac19");
@@ -93,11 +93,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("sorted");
-        QTest::newRow("first stays first") << QStringList{u"Összes év"_qs, u"2020"_qs, u"2018"_qs, u"2019"_qs}
-                                           << QStringList{u"Összes év"_qs, u"2018"_qs, u"2019"_qs, u"2020"_qs};
-        QTest::newRow("ordinal, not numeric") << QStringList{u"x"_qs, u"9"_qs, u"10"_qs, u"Z"_qs, u"a"_qs}
-                                              << QStringList{u"x"_qs, u"10"_qs, u"9"_qs, u"Z"_qs, u"a"_qs};
-        QTest::newRow("only the first") << QStringList{u"Válasszon!"_qs} << QStringList{u"Válasszon!"_qs};
+        QTest::newRow("first stays first")
+            << QStringList{u"Összes év"_qs, u"2020"_qs, u"2018"_qs, u"2019"_qs}
+            << QStringList{u"Összes év"_qs, u"2018"_qs, u"2019"_qs, u"2020"_qs};
+        QTest::newRow("ordinal, not numeric")
+            << QStringList{u"x"_qs, u"9"_qs, u"10"_qs, u"Z"_qs, u"a"_qs}
+            << QStringList{u"x"_qs, u"10"_qs, u"9"_qs, u"Z"_qs, u"a"_qs};
+        QTest::newRow("only the first")
+            << QStringList{u"Válasszon!"_qs} << QStringList{u"Válasszon!"_qs};
     }
     void yearListSorting()
     {
@@ -113,9 +116,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("tax");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("line");
-        QTest::newRow("short fields padded")
-            << u"Árvíz Kft"_qs << QByteArray("123") << u"ARV"_qs
-            << u"Árvíz Kft            123           ARV     "_qs;
+        QTest::newRow("short fields padded") << u"Árvíz Kft"_qs << QByteArray("123") << u"ARV"_qs
+                                             << u"Árvíz Kft            123           ARV     "_qs;
         QTest::newRow("long name cut to 20, long folder cut to 8")
             << u"Tükörfúrógép Árvíztűrő Kft"_qs << QByteArray("12345678-1-42") << u"KONYVTAR12"_qs
             << u"Tükörfúrógép Árvíztű 12345678-1-42 KONYVTAR"_qs;
@@ -155,8 +157,8 @@ private Q_SLOTS:
     {
         Office o;
         o.put(kSolvaWork + QStringLiteral("CEGEK.DTA"),
-              dosRecord(249, u"Egy"_qs, u"EGY"_qs) + dosRecord(249, u"Ki"_qs, u"..\\LEDRA"_qs)
-                  + dosRecord(249, u"Kettő"_qs, u"KETTO"_qs));
+              dosRecord(249, u"Egy"_qs, u"EGY"_qs) + dosRecord(249, u"Ki"_qs, u"..\\LEDRA"_qs) +
+                  dosRecord(249, u"Kettő"_qs, u"KETTO"_qs));
         for (const char* p : {"EGY\\VERZ2019.DTA", "EGY\\VERZ2020.DTA", "KETTO\\VERZ2018.DTA",
                               "KETTO\\VERZ2019.DTA", "..\\LEDRA\\VERZ2017.DTA"})
             o.put(kSolvaWork + QString::fromLatin1(p), "v");
@@ -193,16 +195,18 @@ private Q_SLOTS:
 
         const RestoreListing l = o.restore.LEDRAvisszaOlvas();
         // "Válasszon!", all LEDRA2001's year list offers, means every year.
-        const RestoreResult r =
-            o.restore.LEDRAvisszaToltes(1, l.companies, l.years.first(), kNow);
+        const RestoreResult r = o.restore.LEDRAvisszaToltes(1, l.companies, l.years.first(), kNow);
         QCOMPARE(r.companies, 1);
         QCOMPARE(r.files, 7);
         QCOMPARE(r.saved, 6);
         QCOMPARE(r.safetyFolder,
                  o.engine.values.ProgramFolder + u"\\VISSZATOLTES_ELOTT\\20260102_030405"_qs);
-        for (const auto& [name, bytes] : {std::pair{"VERZ2019.DTA", "v19"}, {"AFAC2019.DTA", "afac19"},
-                                          {"KONY2019.DTA", "kony19"}, {"BERA2019.DTA", "bera19"},
-                                          {"alegyseg.dta", "alegyseg"}, {"VERZ2020.DTA", "v20"},
+        for (const auto& [name, bytes] : {std::pair{"VERZ2019.DTA", "v19"},
+                                          {"AFAC2019.DTA", "afac19"},
+                                          {"KONY2019.DTA", "kony19"},
+                                          {"BERA2019.DTA", "bera19"},
+                                          {"alegyseg.dta", "alegyseg"},
+                                          {"VERZ2020.DTA", "v20"},
                                           {"KONY2020.DTA", "kony20"}})
             QCOMPARE(o.get(c + QString::fromLatin1(name)), QByteArray(bytes));
         // The existing file was replaced under its own spelling, not beside it.
@@ -218,7 +222,8 @@ private Q_SLOTS:
         QVERIFY(Restore::closingMessage(r).contains(r.safetyFolder));
 
         // A second restore in the same second keeps the first safety folder.
-        const RestoreResult again = o.restore.LEDRAvisszaToltes(1, l.companies, l.years.first(), kNow);
+        const RestoreResult again =
+            o.restore.LEDRAvisszaToltes(1, l.companies, l.years.first(), kNow);
         QCOMPARE(again.safetyFolder, r.safetyFolder + QStringLiteral("_2"));
         QCOMPARE(o.saved(u"LEDRA2001\\ARVIZ\\KONY2019.DTA"_qs), QByteArray("damaged19"));
     }

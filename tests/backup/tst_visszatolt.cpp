@@ -1,0 +1,202 @@
+#include "BackupEngine.h"
+#include "CodePage.h"
+#include "FileSystem.h"
+#include "MsgBox.h"
+#include "RecordFile.h"
+#include "RecordingUi.h"
+#include "TempPrefix.h"
+#include "VisszaToltFormUnit.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vx;
+using namespace vx::backup;
+
+namespace {
+
+QStringList items(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QByteArray ledraRecord(const QString& name, const QString& folder)
+{
+    QByteArray rec(248, '\0');
+    record::putShortText(rec, 4, 36, windowsToDosBytes(toCp1250(name)));
+    record::putShortText(rec, 41, 64, toCp1250(folder));
+    record::putShortText(rec, 143, 13, "11111111-1-11");
+    return rec;
+}
+
+struct Tool
+{
+    test::TempPrefix prefix;
+    FileSystem fs{prefix.driveMap()};
+    test::RecordingUi ui;
+    BackupEngine engine{fs, ui};
+    TVisszatoltForm form{engine};
+
+    Tool()
+    {
+        MsgBox::setTestMode(true);
+        MsgBox::clearRecorded();
+        engine.values.ProgramFolder = fs.pathTextOf(prefix.programHost());
+        engine.target = QStringLiteral("D:\\MENTES\\");
+    }
+    // A LEDRA2001 office with one company, backed up, then damaged.
+    void damagedLedraOffice()
+    {
+        prefix.write(QStringLiteral("C:\\LEDRA2001\\MUNKADIR.TXT"), "D:\\LEDRA\r\n");
+        prefix.write(QStringLiteral("D:\\LEDRA\\CEGEK.DTA"),
+                     ledraRecord(QStringLiteral("Árvíz Kft"), QStringLiteral("ARVIZ")));
+        prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\VERZ2019.DTA"), "v");
+        prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\KONY2019.DTA"), "good");
+        engine.ticked[int(Row::Ledra2001)] = true;
+        engine.MentesGombClick();
+        prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\KONY2019.DTA"), "bad");
+    }
+    QByteArray kony() const
+    {
+        return prefix.read(QStringLiteral("D:\\LEDRA\\ARVIZ\\KONY2019.DTA"));
+    }
+    void choose(const QString& entry)
+    {
+        form.CBprogramValaszto->setCurrentIndex(form.CBprogramValaszto->findText(entry));
+        QTest::keyClick(form.CBprogramValaszto, Qt::Key_Return);
+    }
+};
+
+} // namespace
+
+class TestVisszatolt : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controls()
+    {
+        Tool t;
+        QCOMPARE(t.form.windowTitle(), QStringLiteral("Visszatöltés"));
+        const auto* label = t.form.findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("Cég neve             Adószám       Könyvtár"));
+        QVERIFY(QFontInfo(label->font()).fixedPitch());
+        QVERIFY(QFontInfo(t.form.findChild<QListWidget*>(QStringLiteral("Lista"))->font())
+                    .fixedPitch());
+        for (const char* name : {"MindetGomb", "EgysemGomb", "VisszatoltesGomb", "BezarasGomb"})
+            QVERIFY2(t.form.findChild<QPushButton*>(QString::fromLatin1(name)), name);
+        QCOMPARE(items(t.form.CBprogramValaszto),
+                 QStringList{QStringLiteral("A rendszer tölti fel")});
+    }
+
+    void programList_data()
+    {
+        QTest::addColumn<QList<int>>("slotsWithCompanies");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("nothing installed") << QList<int>{} << QStringList{u"Kérem válasszon!"_qs};
+        QTest::newRow("PayrixWIN once for both lists")
+            << QList<int>{7, 8} << QStringList{u"Kérem válasszon!"_qs, u"PAYRIXWIN program"_qs};
+        QTest::newRow("PayrixWIN from 2011 only")
+            << QList<int>{8} << QStringList{u"Kérem válasszon!"_qs, u"PAYRIXWIN program"_qs};
+        QTest::newRow("yearly lists do not count")
+            << QList<int>{12, 25} << QStringList{u"Kérem válasszon!"_qs};
+        QTest::newRow("all, in order")
+            << QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1}
+            << QStringList{
+                   u"Kérem válasszon!"_qs,  u"LEDRA2001 program"_qs, u"SOLVA2001 program"_qs,
+                   u"FIXORA program"_qs,    u"LEDRAWIN program"_qs,  u"TALLIXWIN program"_qs,
+                   u"ROVANAWIN program"_qs, u"PAYRIXWIN program"_qs, u"SOLVAWIN program"_qs};
+    }
+    void programList()
+    {
+        QFETCH(QList<int>, slotsWithCompanies);
+        QFETCH(QStringList, entries);
+        Tool t;
+        for (int slot : slotsWithCompanies)
+            t.engine.slots[slot].companies = 3;
+        t.form.show();
+        QCOMPARE(items(t.form.CBprogramValaszto), entries);
+        QCOMPARE(t.form.CBprogramValaszto->currentIndex(), 0);
+        QCOMPARE(t.form.EvLista->count(), 26);
+        QCOMPARE(t.form.EvLista->currentText(), u"Válasszon!"_qs);
+        QCOMPARE(t.form.EvLista->itemText(25), u"2025"_qs);
+        t.form.hide();
+    }
+
+    void listingAndConfirmation()
+    {
+        Tool t;
+        t.damagedLedraOffice();
+        t.engine.slots[4].companies = 1;
+        t.form.show();
+        t.choose(u"LEDRA2001 program"_qs);
+        QCOMPARE(t.form.Lista->count(), 1);
+        QCOMPARE(t.form.Lista->item(0)->text(), u"Árvíz Kft            11111111-1-11 ARVIZ   "_qs);
+        QCOMPARE(items(t.form.EvLista), QStringList{u"Válasszon!"_qs});
+
+        // Another sibling's entry leaves the lists as they are.
+        t.choose(u"LEDRAWIN program"_qs);
+        QCOMPARE(t.form.Lista->count(), 1);
+        t.choose(u"LEDRA2001 program"_qs);
+
+        QTest::mouseClick(t.form.MindetGomb, Qt::LeftButton);
+        QCOMPARE(t.form.Lista->item(0)->checkState(), Qt::Checked);
+        const QString question = u"Egészen biztosan visszatölthetem? Nem visszavonható!"_qs;
+        MsgBox::setNextAnswer(false);
+        QTest::mouseClick(t.form.VisszatoltesGomb, Qt::LeftButton);
+        QCOMPARE(MsgBox::recordedTexts(), QStringList{question});
+        QCOMPARE(t.kony(), QByteArray("bad"));
+        QVERIFY(t.form.isVisible());
+
+        // Nothing ticked: the question still comes; nothing is restored.
+        MsgBox::clearRecorded();
+        QTest::mouseClick(t.form.EgysemGomb, Qt::LeftButton);
+        MsgBox::setNextAnswer(true);
+        QTest::mouseClick(t.form.VisszatoltesGomb, Qt::LeftButton);
+        QCOMPARE(MsgBox::recordedTexts().first(), question);
+        QCOMPARE(t.kony(), QByteArray("bad"));
+
+        MsgBox::clearRecorded();
+        QTest::mouseClick(t.form.MindetGomb, Qt::LeftButton);
+        MsgBox::setNextAnswer(true);
+        QTest::mouseClick(t.form.VisszatoltesGomb, Qt::LeftButton);
+        QCOMPARE(t.kony(), QByteArray("good"));
+        QCOMPARE(MsgBox::recordedTexts().size(), 2);
+        QVERIFY(MsgBox::recordedTexts().at(1).contains(u"VISSZATOLTES_ELOTT"_qs));
+
+        // Answered Yes for a sibling without a restore: nothing happens.
+        MsgBox::clearRecorded();
+        t.prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\KONY2019.DTA"), "bad");
+        t.form.CBprogramValaszto->setCurrentIndex(
+            t.form.CBprogramValaszto->findText(u"LEDRAWIN program"_qs));
+        MsgBox::setNextAnswer(true);
+        QTest::mouseClick(t.form.VisszatoltesGomb, Qt::LeftButton);
+        QCOMPARE(MsgBox::recordedTexts(), QStringList{question});
+        QCOMPARE(t.kony(), QByteArray("bad"));
+
+        QTest::mouseClick(t.form.BezarasGomb, Qt::LeftButton);
+        QVERIFY(!t.form.isVisible());
+    }
+
+    void missingList()
+    {
+        Tool t;
+        t.engine.slots[2].companies = 1;
+        t.form.show();
+        t.choose(u"SOLVA2001 program"_qs);
+        QCOMPARE(t.ui.messages, QStringList{u"Nem elérhető"_qs});
+        QCOMPARE(t.form.Lista->count(), 0);
+        QCOMPARE(items(t.form.EvLista), QStringList{u"Válasszon!"_qs});
+    }
+};
+
+QTEST_MAIN(TestVisszatolt)
+#include "tst_visszatolt.moc"
