@@ -6,6 +6,7 @@
 #include "WinFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -196,8 +197,6 @@ void TestFileSystem::lookUp()
     QFETCH(QString, pathText);
     QFETCH(QString, expectedHost);
     makeFile(m_prefix->c + QStringLiteral("/főkönyv/Cég1/Adat.dta"), "abc");
-    // Stored as UTF-8 on the host.
-    QVERIFY(QFile::exists(QString::fromUtf8("%1/f\xC5\x91k\xC3\xB6nyv").arg(m_prefix->c)));
 
     if (expectedHost.isEmpty()) {
         QVERIFY(!m_fs->exists(pathText));
@@ -253,6 +252,9 @@ void TestFileSystem::createdThroughLayerFoundAfterListing()
              QStringList({u"Uj.dta"_qs}));
 
     QVERIFY(m_fs->createFolder(QStringLiteral("C:\\adat\\ÚjMappa")));
+    // Host names are UTF-8, whatever the locale says.
+    struct stat st;
+    QCOMPARE(::stat((QFile::encodeName(m_prefix->c) + "/ADAT/\xC3\x9AjMappa").constData(), &st), 0);
     QVERIFY(m_fs->folderExists(QStringLiteral("C:\\ADAT\\ÚJMAPPA")));
     QVERIFY(m_fs->createFolder(QStringLiteral("C:\\ADAT\\ÚJMAPPA\\Belső")));
     QVERIFY(QFileInfo(m_prefix->c + QStringLiteral("/ADAT/ÚjMappa/Belső")).isDir());
@@ -450,9 +452,25 @@ void TestFileSystem::forceFolders()
     QVERIFY(m_fs->folderExists(QStringLiteral("D:\\MENTES\\20250101\\LEDRAWIN")));
     QCOMPARE(m_fs->currentFolder(), u"D:\\MENTES\\20250101\\LEDRAWIN"_qs);
 
-    // An unmapped drive: nothing is made and nothing is reported.
-    ForceFolders(*m_fs, QStringLiteral("E:\\X"));
-    QVERIFY(!m_fs->folderExists(QStringLiteral("E:\\X")));
+    // A level that cannot be made ends the walk: nothing of the rest is made
+    // in whatever folder is current.
+    auto tree = [&] {
+        QStringList all;
+        for (const QString& root : {m_prefix->c, m_prefix->d}) {
+            QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                all << it.next();
+        }
+        all.sort();
+        return all;
+    };
+    makeFile(m_prefix->d + QStringLiteral("/A/F.TXT"));
+    QVERIFY(m_fs->setCurrentFolder(QStringLiteral("D:\\A")));
+    const QStringList before = tree();
+    ForceFolders(*m_fs, QStringLiteral("E:\\MENTES\\X"));
+    ForceFolders(*m_fs, QStringLiteral("D:\\A\\F.TXT\\MENTES"));
+    QCOMPARE(tree(), before);
 }
 
 void TestFileSystem::forceFoldersDoubledBackslashAndCase()
