@@ -12,12 +12,15 @@ namespace vx::textfile {
 QStringList splitLines(const QByteArray& bytes)
 {
     QStringList out;
+    // Ctrl-Z ends a text file for the siblings' runtime, and DOS-era editors
+    // leave one behind the last line.
+    const qsizetype eof = bytes.indexOf('\x1A');
+    const qsizetype size = eof < 0 ? bytes.size() : eof;
     qsizetype start = 0;
-    while (start < bytes.size()) {
+    while (start < size) {
         qsizetype end = bytes.indexOf('\n', start);
-        const bool last = end < 0;
-        if (last)
-            end = bytes.size();
+        if (end < 0 || end > size)
+            end = size;
         qsizetype stop = end;
         if (stop > start && bytes.at(stop - 1) == '\r')
             --stop;

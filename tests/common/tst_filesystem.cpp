@@ -419,6 +419,8 @@ void TestFileSystem::textFiles()
         {"Windows-1250", QByteArray("f\xF5k\xF6nyv\r\n"), {u"főkönyv"_qs}},
         {"empty line inside", QByteArray("a\r\n\r\nb\r\n"), {u"a"_qs, QString(), u"b"_qs}},
         {"empty file", QByteArray(), {}},
+        {"Ctrl-Z ends the file", QByteArray("D:\\ADAT\x1A\r\nrest\r\n"), {u"D:\\ADAT"_qs}},
+        {"Ctrl-Z after the last line", QByteArray("a\r\n\x1A"), {u"a"_qs}},
     };
     for (const auto& c : cases) {
         makeFile(m_prefix->c + QStringLiteral("/be.txt"), c.bytes);
@@ -427,6 +429,7 @@ void TestFileSystem::textFiles()
         QVERIFY2(lines == c.lines, c.name);
     }
     QString first;
+    makeFile(m_prefix->c + QStringLiteral("/be.txt"), QByteArray());
     QVERIFY(textfile::readFirstLine(*m_fs, QStringLiteral("C:\\be.txt"), &first));
     QVERIFY(first.isEmpty());
     int err = 0;
