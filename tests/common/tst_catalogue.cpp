@@ -11,7 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace vx;
 
@@ -77,6 +82,7 @@ private Q_SLOTS:
     void skippedSilently();
     void skipKeepsEarlierReading();
     void readOnlyListReported();
+    void unopenableWorkFileReported();
     void workFolderAsWritten();
     void shortTextClampedToField();
     void slotCatalogue();
@@ -218,6 +224,26 @@ void TestCatalogue::readOnlyListReported()
     QCOMPARE(m_slots[4].companies, 0);
     // The path as the program built it, not as the host spells it.
     QCOMPARE(m_messenger.messages, QStringList({u"I/O hiba=5 Fájl: D:\\Adat\\CEGEK.DTA"_qs}));
+}
+
+void TestCatalogue::unopenableWorkFileReported()
+{
+    // Something that is there but opens as no file: a socket in its place.
+    m_drives->mkdir(QStringLiteral("C:\\LEDRAWIN"));
+    const QByteArray path = QFile::encodeName(m_drives->host(QStringLiteral("C:\\LEDRAWIN\\MUNKADIR.TXT")));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    QVERIFY(size_t(path.size()) < sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(sock >= 0);
+    QCOMPARE(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    read();
+    ::close(sock);
+    QVERIFY(!m_slots[4].found);
+    QCOMPARE(m_messenger.messages.size(), 1);
+    QVERIFY(m_messenger.messages.first().startsWith(u"I/O hiba="_qs));
+    QVERIFY(m_messenger.messages.first().endsWith(u" Fájl: C:\\LEDRAWIN\\MUNKADIR.TXT"_qs));
 }
 
 void TestCatalogue::workFolderAsWritten()

@@ -132,6 +132,13 @@ void TestFileSystem::driveMapFromPrefix()
     QVERIFY(!map.hostRoot(QLatin1Char('E')));
     // No z: entry: Z: is the host's root.
     QCOMPARE(map.hostRoot(QLatin1Char('Z')), std::optional<QString>(QString()));
+    // Wine's usual z: entry names the same root; the longest root still wins.
+    DriveMap withZ = map;
+    withZ.map(QLatin1Char('z'), QStringLiteral("/"));
+    QString outsideText = m_prefix->outside;
+    outsideText.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QCOMPARE(withZ.toPathText(m_prefix->outside), u"Z:"_qs + outsideText);
+    QCOMPARE(withZ.toPathText(m_prefix->c + QStringLiteral("/X")), u"C:\\X"_qs);
 
     makeFile(m_prefix->d + QStringLiteral("/MENTES/a.txt"), "d");
     QCOMPARE(m_fs->hostPath(QStringLiteral("D:\\MENTES\\a.txt")),
