@@ -28,11 +28,16 @@ namespace {
 
 QChar sep() { return QLatin1Char('/'); }
 
-// A folder's time moves in ticks of the file system's clock: up to 2 s on FAT
-// drives, a few milliseconds elsewhere. A change made in the same tick as a
-// listing was read leaves the time where it was, so a listing read while its
-// folder's time was that fresh is read again until the time is safely past.
-constexpr qint64 kRacyWindowNs = 2'000'000'000;
+// A folder's time moves in ticks of the file system's clock: 2 s on FAT
+// drives, whole seconds on some others, a few milliseconds on the rest. A
+// change made in the same tick as a listing was read leaves the time where it
+// was, so a listing read while its folder's time was that fresh is read again
+// until the time is safely past. A time with a fraction of a second tells a
+// fine clock.
+qint64 racyWindowNs(qint64 mtimeNs)
+{
+    return mtimeNs % 1'000'000'000 != 0 ? 50'000'000 : 2'000'000'000;
+}
 
 qint64 nowNs()
 {
@@ -242,7 +247,7 @@ const FileSystem::Listing* FileSystem::listing(const QString& hostFolder) const
     l->mtimeNs = st.mtimeNs;
     if (!listHostFolder(hostFolder, [&](const QString& n) { l->add(n); }))
         return nullptr;
-    l->racy = st.mtimeNs >= readAt - kRacyWindowNs;
+    l->racy = st.mtimeNs >= readAt - racyWindowNs(st.mtimeNs);
     m_listings.insert(hostFolder, l);
     return l.get();
 }

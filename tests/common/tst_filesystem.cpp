@@ -285,8 +285,12 @@ void TestFileSystem::externalChangeInSameTickFound()
     // found: a listing taken while its folder was fresh is not trusted.
     const QString folder = m_prefix->c + QStringLiteral("/KOZOS");
     QVERIFY(QDir().mkpath(folder));
+    // However slow the machine, the listing below is taken while the folder's
+    // time is fresh.
+    struct timespec listed = folderTime(folder);
+    listed.tv_sec += 1;
+    setFolderTime(folder, listed);
     QVERIFY(!m_fs->exists(QStringLiteral("C:\\kozos\\masik.dta")));
-    const struct timespec listed = folderTime(folder);
     makeFile(folder + QStringLiteral("/Masik.dta"));
     setFolderTime(folder, listed);
     QVERIFY(m_fs->fileExists(QStringLiteral("C:\\KOZOS\\MASIK.DTA")));
