@@ -7,6 +7,9 @@
 #include "IoError.h"
 #include "LogListBox.h"
 #include "MsgBox.h"
+#include "Offline.h"
+#include "SajatFTPformUnit.h"
+#include "UpdateCheck.h"
 #include "UtvalasztoFormUnit.h"
 #include "VisszaToltFormUnit.h"
 #include "WinFile.h"
@@ -331,13 +334,41 @@ void TFoform::UzenoFal(int& vegzett)
 
 void TFoform::VanElerhetoFrissites(int& vegzett)
 {
-    // PLACEHOLDER until the self-update check exists: nothing to check.
+    vegzett = 0;
+    if (m_sajatFtp && m_help) {
+        generalErrorBox([&] {
+            const UpdateNotice notice = automaticUpdateCheck(
+                m_engine.fs(), m_engine.values.ProgramFolder, m_engine.values.TodayText,
+                update::InetIsOffline(), [&] { m_sajatFtp->ListaBetoltesHTTP(); });
+            if (notice.kind == UpdateNotice::Dialog) {
+                m_sajatFtp->LabelNet->setText(notice.labelNet);
+                m_sajatFtp->exec();
+            } else if (notice.kind == UpdateNotice::Notice) {
+                m_help->setWindowTitle(QStringLiteral("Frissítés érhető el!"));
+                m_help->helpfilenev = QStringLiteral("frishelp.txt");
+                m_help->exec();
+                m_help->setWindowTitle(QStringLiteral("Segítség"));
+            }
+        });
+    }
     vegzett = 1;
 }
 
 void TFoform::ProgFrissGombClick()
 {
-    // PLACEHOLDER until the update download exists.
+    if (!m_sajatFtp)
+        return;
+    generalErrorBox([&] {
+        const ButtonOutcome outcome = updateButtonCheck(
+            m_engine.fs(), m_engine.values.ProgramFolder, m_engine.config().developmentMarker,
+            update::InetIsOffline(), [&] { m_sajatFtp->ListaBetoltesHTTP(); });
+        if (outcome.kind == ButtonOutcome::Offline) {
+            MsgBox::information(this, QStringLiteral("Nincs internet"));
+        } else if (outcome.kind == ButtonOutcome::Dialog) {
+            m_sajatFtp->LabelNet->setText(outcome.labelNet);
+            m_sajatFtp->exec();
+        }
+    });
 }
 
 bool TFoform::IsDevelopmentTarget() const

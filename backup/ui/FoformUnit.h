@@ -98,7 +98,6 @@ public:
     void KilepesGombClick();
     void UzenoFal(int& vegzett);
     // The update check of the backup tool itself; sets vegzett when finished.
-    // PLACEHOLDER: finishes at once until the self-update is built.
     void VanElerhetoFrissites(int& vegzett);
 
     // The target field names the developers' folder (the update dialog then

@@ -1,13 +1,300 @@
 #include "SajatFTPformUnit.h"
 
+#include "BackupEngine.h"
+#include "FileSystem.h"
+#include "HttpFetcher.h"
+#include "IoError.h"
+#include "ListaBetoltes.h"
+#include "MsgBox.h"
+#include "SelfUpdate.h"
+#include "ServerLayout.h"
+#include "UpdateCheck.h"
+#include "UpdateDownload.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+
+#include <cmath>
+#include <exception>
+
 namespace vx::backup {
 
+namespace {
+
+const QString kUnknown = QStringLiteral("Ismeretlen");
+
+QLabel* label(QWidget* parent, const char* objectName, const QString& text, bool bold)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(objectName));
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    l->adjustSize();
+    return l;
+}
+
+QLineEdit* statusField(QWidget* parent, const char* objectName, const QColor& text, QRect geometry)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, Qt::gray);
+    p.setColor(QPalette::Text, text);
+    e->setPalette(p);
+    e->setGeometry(geometry);
+    return e;
+}
+
+void setTextColour(QLabel* l, const QColor& colour)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+}
+
+} // namespace
+
 TSajatFTPform::TSajatFTPform(BackupEngine& engine, QWidget* parent)
-    : QDialog(parent), m_engine(engine)
+    : QDialog(parent), m_engine(engine), m_waitPid(QCoreApplication::applicationPid())
 {
     setObjectName(QStringLiteral("SajatFTPform"));
     setWindowTitle(QStringLiteral("Program frissítés"));
     setModal(true);
+    setFixedSize(570, 351);
+
+    Label2 = label(this, "Label2", QStringLiteral("Internet"), true);
+    Label2->move(96, 16);
+    Label3 = label(this, "Label3", QStringLiteral("Ez a számítógép"), true);
+    Label3->move(400, 16);
+    Image1 = label(this, "Image1", {}, false);
+    Image1->setGeometry(16, 40, 200, 200);
+    Image3 = label(this, "Image3", {}, false);
+    Image3->setGeometry(232, 72, 105, 105);
+    Image2 = label(this, "Image2", {}, false);
+    Image2->setGeometry(352, 40, 200, 200);
+    Csik = new QProgressBar(this);
+    Csik->setObjectName(QStringLiteral("Csik"));
+    Csik->setGeometry(232, 200, 105, 17);
+    Csik->setTextVisible(false);
+    Csik->hide();
+    LabelNet = label(this, "LabelNet", kUnknown, true);
+    LabelNet->move(16, 246);
+    LabelLocal = label(this, "LabelLocal", {}, true);
+    LabelLocal->move(352, 246);
+
+    StaticText2 = label(this, "StaticText2", QStringLiteral("Állapot"), false);
+    StaticText2->move(16, 283);
+    Eszoveg = statusField(this, "Eszoveg", Qt::yellow, QRect(56, 280, 297, 21));
+    Label1 = label(this, "Label1", QStringLiteral("Fájl"), false);
+    Label1->move(16, 315);
+    EFajlnev = statusField(this, "EFajlnev", QColor(0, 255, 0), QRect(56, 312, 297, 21));
+
+    LetoltesGomb = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("&Letöltés"), this);
+    LetoltesGomb->setObjectName(QStringLiteral("LetoltesGomb"));
+    LetoltesGomb->setGeometry(376, 288, 89, 41);
+    MegseGomb = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Mégse"), this);
+    MegseGomb->setObjectName(QStringLiteral("MegseGomb"));
+    MegseGomb->setGeometry(480, 288, 75, 41);
+
+    connect(LetoltesGomb, &QPushButton::clicked, this, &TSajatFTPform::LetoltesGombClick);
+    connect(MegseGomb, &QPushButton::clicked, this, &TSajatFTPform::MegseGombClick);
+}
+
+TSajatFTPform::~TSajatFTPform() = default;
+
+update::HttpFetcher& TSajatFTPform::fetcher()
+{
+    if (!m_fetcher)
+        m_fetcher = std::make_unique<update::HttpFetcher>(m_engine.config());
+    return *m_fetcher;
+}
+
+void TSajatFTPform::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TSajatFTPform::centreUnder(QLabel* l, const QLabel* image)
+{
+    l->adjustSize();
+    l->move(image->x() + int(std::lround((image->width() - l->width()) / 2.0)), l->y());
+}
+
+void TSajatFTPform::loadPicture(QLabel* image, const QString& fileName, bool transparent)
+{
+    FileSystem& fs = m_engine.fs();
+    const QString path = m_engine.values.ProgramFolder + QLatin1Char('\\') + fileName;
+    QImage picture;
+    // A missing picture leaves its place empty; the dialog works without it.
+    if (!fs.fileExists(path) || !picture.load(fs.hostPath(path)))
+        return;
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    if (transparent && !picture.isNull()) {
+        // The colour of the bottom-left pixel is the background.
+        const QColor key = picture.pixelColor(0, picture.height() - 1);
+        pixmap.setMask(pixmap.createMaskFromColor(key, Qt::MaskInColor));
+    }
+    image->setPixmap(pixmap);
+}
+
+void TSajatFTPform::FormActivate()
+{
+    Csik->hide();
+    Csik->setValue(0);
+    EFajlnev->clear();
+    Eszoveg->clear();
+
+    LabelLocal->setText(ownVersionText(m_engine.fs(), m_engine.values.ProgramFolder)
+                        + QStringLiteral(" verzió telepítve"));
+    loadPicture(Image1, QStringLiteral("im1.bmp"), true);
+    loadPicture(Image2, QStringLiteral("im2.bmp"), true);
+    loadPicture(Image3, QStringLiteral("im3.bmp"), false);
+    centreUnder(LabelNet, Image1);
+    centreUnder(LabelLocal, Image2);
+    raise();
+    activateWindow();
+
+    if (LabelNet->text() != kUnknown && serverLabelNewer(LabelLocal->text(), LabelNet->text())) {
+        setTextColour(LabelNet, Qt::red);
+        setTextColour(LabelLocal, Qt::red);
+        LabelNet->setText(LabelNet->text() + QStringLiteral(" letölthető!"));
+        centreUnder(LabelNet, Image1);
+    } else {
+        setTextColour(LabelNet, Qt::black);
+        setTextColour(LabelLocal, Qt::darkGreen);
+    }
+    repaint();
+}
+
+void TSajatFTPform::ListaBetoltesHTTP()
+{
+    quint8 vegzett = 0;
+    update::ListaBetoltesHTTP(fetcher(), m_engine.fs(), m_engine.values.ProgramFolder, vegzett,
+                              update::serverFolder(update::Product::Backup).versionFile,
+                              update::folderAddress(m_engine.config().updateBaseUrl,
+                                                    update::Product::Backup));
+}
+
+void TSajatFTPform::LetoltesGombClick()
+{
+    LetoltesHTTP();
+}
+
+void TSajatFTPform::LetoltesHTTP()
+{
+    LetoltesGomb->setEnabled(false);
+    sikeres_letoltes = false;
+    FileSystem& fs = m_engine.fs();
+    const QString folder = m_engine.values.ProgramFolder;
+    generalErrorBox([&] {
+        const qint32 counter = readFailureCounter(fs, folder);
+        const QString list = folder + QLatin1Char('\\') + update::fileListName();
+        if (!fs.fileExists(list)) {
+            writeFailureCounter(fs, folder, counter + 1);
+            MsgBox::information(this, QStringLiteral("Nincs letölthető fájl lista."));
+            return;
+        }
+        Eszoveg->setText(QStringLiteral("Fájlok letöltése. Türelmet kérek..."));
+        Eszoveg->repaint();
+
+        const update::DownloadRequest request{
+            folder, update::folderAddress(m_engine.config().updateBaseUrl, update::Product::Backup), list};
+        const update::DownloadResult result =
+            update::downloadListedFiles(fs, fetcher(), m_engine.config(), *this, *this, request);
+        sikeres_letoltes = result.programArrived;
+
+        Eszoveg->setText(QStringLiteral("A letöltés befejeződött."));
+        if (sikeres_letoltes) {
+            Eszoveg->setText(QStringLiteral("Nyomja meg a \"Telepítés\" gombot!"));
+            MegseGomb->setText(QStringLiteral("&Telepítés"));
+            if (MegseGomb->isEnabled())
+                MegseGomb->setFocus();
+            removeFailureCounter(fs, folder);
+        } else {
+            writeFailureCounter(fs, folder, counter + 1);
+        }
+        EFajlnev->clear();
+    });
+}
+
+void TSajatFTPform::MegseGombClick()
+{
+    close();
+}
+
+void TSajatFTPform::done(int result)
+{
+    if (FormCloseQuery())
+        QDialog::done(result);
+}
+
+bool TSajatFTPform::FormCloseQuery()
+{
+    if (!sikeres_letoltes)
+        return true;
+    if (!startRenamer(m_engine.fs(), m_engine.values.ProgramFolder, m_waitPid)) {
+        // Ending now would leave the user without the new version and
+        // without a running tool.
+        MsgBox::critical(this, QStringLiteral("A Zelkora.exe nem indítható el, az új verzió nem "
+                                              "települt. A letöltött Vaultix.ex a program mappájában "
+                                              "maradt."));
+        return true;
+    }
+    if (m_endTool)
+        m_endTool();
+    else
+        QCoreApplication::exit(0);
+    return true;
+}
+
+bool TSajatFTPform::generalErrorBox(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const IoError& e) {
+        MsgBox::critical(this, e.message());
+    } catch (const std::exception& e) {
+        MsgBox::critical(this, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void TSajatFTPform::showMessage(const QString& text)
+{
+    MsgBox::information(this, text);
+}
+
+bool TSajatFTPform::confirm(const QString& question)
+{
+    return MsgBox::question(this, question);
+}
+
+void TSajatFTPform::fileFetching(const QString& localName)
+{
+    EFajlnev->setText(localName);
+    EFajlnev->repaint();
+}
+
+void TSajatFTPform::lineRefused(const QString& statusText)
+{
+    Eszoveg->setText(statusText);
+    Eszoveg->repaint();
 }
 
 } // namespace vx::backup

@@ -6,6 +6,7 @@
 #include "HelpFormUnit.h"
 #include "LogListBox.h"
 #include "MsgBox.h"
+#include "Offline.h"
 #include "TempPrefix.h"
 #include "UtvalasztoFormUnit.h"
 
@@ -102,7 +103,12 @@ class TestFoform : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { MsgBox::setTestMode(true); }
+    void initTestCase()
+    {
+        MsgBox::setTestMode(true);
+        // The tool's own update check must not reach for the network here.
+        update::setOfflineProbe([] { return true; });
+    }
     void init() { MsgBox::clearRecorded(); }
 
     void controlsAndCaptions()

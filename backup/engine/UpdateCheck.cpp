@@ -1,0 +1,89 @@
+#include "UpdateCheck.h"
+
+#include "FileSystem.h"
+#include "VersionText.h"
+
+namespace vx::backup {
+
+namespace {
+
+const QString kVersionNumber = QStringLiteral("25.01");
+
+QString versionFile(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("\\vaultixver.txt");
+}
+
+QString monthDay(const QString& dateText)
+{
+    return dateText.mid(5, 2) + dateText.mid(8, 2);
+}
+
+} // namespace
+
+QString ownExeDateText(FileSystem& fs, const QString& programFolder)
+{
+    const FileFacts exe = fs.facts(programFolder + QStringLiteral("\\Vaultix.exe"));
+    if (!exe.exists || exe.isFolder)
+        return QStringLiteral("2025.01.01");
+    return update::dateText(exe.lastWrite.date());
+}
+
+QString ownVersionText(FileSystem& fs, const QString& programFolder)
+{
+    return update::versionText(kVersionNumber, ownExeDateText(fs, programFolder));
+}
+
+bool updateCheckDue(const QString& todayText, const QString& exeDateText)
+{
+    return monthDay(todayText) != monthDay(exeDateText);
+}
+
+QString takeServerVersion(FileSystem& fs, const QString& programFolder)
+{
+    return update::readVersionFile(fs, versionFile(programFolder), true).value_or(QString());
+}
+
+bool isDevelopmentFolder(const QString& programFolder, const QString& marker)
+{
+    return !marker.isEmpty() && programFolder.toUpper().contains(marker.toUpper());
+}
+
+UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
+                                  const QString& todayText, bool offline,
+                                  const std::function<void()>& listFetch)
+{
+    const QString own = ownVersionText(fs, programFolder);
+    bool fetched = false;
+    if (updateCheckDue(todayText, ownExeDateText(fs, programFolder)) && !offline) {
+        listFetch();
+        fetched = true;
+    }
+    const QString server = takeServerVersion(fs, programFolder);
+    UpdateNotice notice;
+    if (update::isNewerVersion(server, own)) {
+        notice.kind = fetched ? UpdateNotice::Dialog : UpdateNotice::Notice;
+        notice.labelNet = server + QStringLiteral(" verzió");
+    }
+    return notice;
+}
+
+ButtonOutcome updateButtonCheck(FileSystem& fs, const QString& programFolder, const QString& marker,
+                                bool offline, const std::function<void()>& listFetch)
+{
+    ButtonOutcome outcome;
+    if (isDevelopmentFolder(programFolder, marker))
+        return outcome;
+    if (!offline)
+        listFetch();
+    const QString server = takeServerVersion(fs, programFolder);
+    if (offline) {
+        outcome.kind = ButtonOutcome::Offline;
+        return outcome;
+    }
+    outcome.kind = ButtonOutcome::Dialog;
+    outcome.labelNet = server + QStringLiteral(" verzió");
+    return outcome;
+}
+
+} // namespace vx::backup

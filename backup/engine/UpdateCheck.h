@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace vx {
+class FileSystem;
+}
+
+namespace vx::backup {
+
+// The backup tool's look for a newer version of itself, without its windows.
+// Its files lie in the tool's own folder (a path text without trailing "\").
+
+// yyyy.mm.dd of "Vaultix.exe" in the own folder; 2025.01.01 when it is missing.
+QString ownExeDateText(FileSystem& fs, const QString& programFolder);
+// "25.01" and the month and day of the executable: 25.01.0115.
+QString ownVersionText(FileSystem& fs, const QString& programFolder);
+// Due when today's month and day differ from the executable's; the year
+// takes no part.
+bool updateCheckDue(const QString& todayText, const QString& exeDateText);
+// The first line of "vaultixver.txt", which is deleted once read; empty when
+// the file is not there.
+QString takeServerVersion(FileSystem& fs, const QString& programFolder);
+// The own folder lies in the developers' folder: the button does nothing.
+bool isDevelopmentFolder(const QString& programFolder, const QString& marker);
+
+// What the automatic check found.
+struct UpdateNotice
+{
+    enum Kind {
+        None,
+        Dialog, // fetched now and newer: the download dialog with LabelNet
+        Notice, // newer, left from an earlier fetch: the "frishelp.txt" notice
+    };
+    Kind kind = None;
+    QString labelNet; // server version + " verzió" for Dialog
+};
+
+// VanElerhetoFrissites without its windows: listFetch runs the dialog's list
+// fetch (it may throw IoError, which ends the check).
+UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
+                                  const QString& todayText, bool offline,
+                                  const std::function<void()>& listFetch);
+
+// What the button found.
+struct ButtonOutcome
+{
+    enum Kind {
+        Nothing, // development folder
+        Offline, // "Nincs internet"
+        Dialog,  // the dialog with LabelNet
+    };
+    Kind kind = Nothing;
+    QString labelNet;
+};
+
+ButtonOutcome updateButtonCheck(FileSystem& fs, const QString& programFolder, const QString& marker,
+                                bool offline, const std::function<void()>& listFetch);
+
+} // namespace vx::backup

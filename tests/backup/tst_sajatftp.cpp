@@ -1,0 +1,380 @@
+#include "BackupEngine.h"
+#include "BackupWindows.h"
+#include "FileSystem.h"
+#include "FoformUnit.h"
+#include "HelpFormUnit.h"
+#include "HttpTestServer.h"
+#include "MsgBox.h"
+#include "Offline.h"
+#include "RecordingUi.h"
+#include "SajatFTPformUnit.h"
+#include "TempPrefix.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace vx;
+using namespace vx::backup;
+
+namespace {
+
+const QString kProg = QStringLiteral("C:\\VAULTIX");
+
+void whenModal(QWidget* dialog, std::function<void()> action)
+{
+    auto* timer = new QTimer(dialog);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, dialog, [=] {
+        if (QApplication::activeModalWidget() != dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
+QColor textColour(const QLabel* l)
+{
+    return l->palette().color(QPalette::WindowText);
+}
+
+// The tool's own folder C:\VAULTIX and an update server with /update/vaultix/.
+struct Site
+{
+    test::TempPrefix prefix;
+    FileSystem fs{prefix.driveMap()};
+    HttpTestServer server{prefix.root() + QStringLiteral("/srv")};
+    Config config;
+    test::RecordingUi ui;
+    std::unique_ptr<BackupEngine> engine;
+
+    Site()
+    {
+        QDir().mkpath(prefix.host(kProg));
+        QDir().mkpath(prefix.root() + QStringLiteral("/srv/update/vaultix"));
+        fs.setCurrentFolder(kProg);
+        server.start();
+        config.updateBaseUrl = server.baseUrl();
+        config.fetchTimeoutSeconds = 10;
+        engine = std::make_unique<BackupEngine>(fs, ui, config);
+        engine->initValues(QDate(2025, 1, 16), {QStringLiteral("Vaultix.exe")});
+    }
+    QString host(const QString& name) const { return prefix.host(kProg + QLatin1Char('\\') + name); }
+    void local(const QString& name, const QByteArray& bytes, const QDate& day = {})
+    {
+        prefix.write(kProg + QLatin1Char('\\') + name, bytes);
+        if (day.isValid()) {
+            QFile f(host(name));
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(QDateTime(day, QTime(9, 0)), QFileDevice::FileModificationTime);
+        }
+    }
+    QByteArray localBytes(const QString& name) const
+    {
+        QFile f(host(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void serve(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(prefix.root() + QStringLiteral("/srv/update/vaultix/") + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+};
+
+} // namespace
+
+class TestSajatFtp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MsgBox::setTestMode(true);
+        update::setOfflineProbe([] { return false; });
+    }
+    void init() { MsgBox::clearRecorded(); }
+
+    void layout()
+    {
+        Site s;
+        TSajatFTPform d(*s.engine);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Program frissítés"));
+        QCOMPARE(d.size(), QSize(570, 351));
+        QCOMPARE(d.LabelNet->text(), QStringLiteral("Ismeretlen"));
+        QCOMPARE(d.Label2->text(), QStringLiteral("Internet"));
+        QCOMPARE(d.Label3->text(), QStringLiteral("Ez a számítógép"));
+        QCOMPARE(d.StaticText2->text(), QStringLiteral("Állapot"));
+        QCOMPARE(d.Label1->text(), QStringLiteral("Fájl"));
+        QCOMPARE(d.LetoltesGomb->text(), QStringLiteral("&Letöltés"));
+        QCOMPARE(d.MegseGomb->text(), QStringLiteral("&Mégse"));
+        QCOMPARE(d.Image1->geometry(), QRect(16, 40, 200, 200));
+        QCOMPARE(d.Image3->geometry(), QRect(232, 72, 105, 105));
+        QCOMPARE(d.Image2->geometry(), QRect(352, 40, 200, 200));
+        QCOMPARE(d.Eszoveg->geometry(), QRect(56, 280, 297, 21));
+        QCOMPARE(d.EFajlnev->geometry(), QRect(56, 312, 297, 21));
+        QCOMPARE(d.LetoltesGomb->geometry(), QRect(376, 288, 89, 41));
+        QCOMPARE(d.MegseGomb->geometry(), QRect(480, 288, 75, 41));
+        QCOMPARE(d.Eszoveg->palette().color(QPalette::Text), QColor(Qt::yellow));
+        QCOMPARE(d.EFajlnev->palette().color(QPalette::Text), QColor(0, 255, 0));
+
+        // The shipped pictures, the first two drawn transparent.
+        const QString bin = qEnvironmentVariable("VX_BIN_DIR");
+        for (const char* n : {"im1.bmp", "im2.bmp", "im3.bmp"})
+            QVERIFY(QFile::copy(bin + QLatin1Char('/') + QLatin1String(n), s.host(QLatin1String(n))));
+        d.show();
+        QVERIFY(!d.Image1->pixmap().isNull() && !d.Image1->pixmap().mask().isNull());
+        QVERIFY(!d.Image2->pixmap().mask().isNull());
+        QCOMPARE(d.Image3->pixmap().size(), QSize(105, 105));
+        QVERIFY(d.Csik->isHidden());
+    }
+
+    // Installed 25.01.0115.
+    void versionLabels_data()
+    {
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("newer") << "25.02.0301 verzió" << "25.02.0301 verzió letölthető!" << true;
+        QTest::newRow("equal") << "25.01.0115 verzió" << "25.01.0115 verzió" << false;
+        QTest::newRow("last digit of the day") << "25.01.0116 verzió" << "25.01.0116 verzió" << false;
+        QTest::newRow("nothing fetched") << " verzió" << " verzió" << false;
+        QTest::newRow("unknown") << "Ismeretlen" << "Ismeretlen" << false;
+    }
+    void versionLabels()
+    {
+        QFETCH(QString, net);
+        QFETCH(QString, shown);
+        QFETCH(bool, red);
+        Site s;
+        s.local(QStringLiteral("Vaultix.exe"), "exe", QDate(2024, 1, 15));
+        TSajatFTPform d(*s.engine);
+        d.LabelNet->setText(net);
+        d.show();
+        QCOMPARE(d.LabelLocal->text(), QStringLiteral("25.01.0115 verzió telepítve"));
+        QCOMPARE(d.LabelNet->text(), shown);
+        QCOMPARE(textColour(d.LabelNet), red ? QColor(Qt::red) : QColor(Qt::black));
+        QCOMPARE(textColour(d.LabelLocal), red ? QColor(Qt::red) : QColor(Qt::darkGreen));
+        const int centred = d.Image1->x() + qRound((d.Image1->width() - d.LabelNet->width()) / 2.0);
+        QVERIFY(qAbs(d.LabelNet->x() - centred) <= 1);
+    }
+
+    void failureCounterOverSeveralRuns()
+    {
+        Site s;
+        const QString counter = QStringLiteral("inthiba.dta");
+        s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
+        s.serve(QStringLiteral("adat.dta"), "adat");
+        bool secondPressPossible = false;
+        auto attempt = [&](bool fetchList) {
+            TSajatFTPform d(*s.engine);
+            if (fetchList)
+                d.ListaBetoltesHTTP();
+            d.LetoltesGomb->click();
+            secondPressPossible = secondPressPossible || d.LetoltesGomb->isEnabled();
+            return std::make_tuple(d.sikeres_letoltes, d.Eszoveg->text(), d.MegseGomb->text());
+        };
+
+        attempt(false);
+        QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("Nincs letölthető fájl lista.")});
+        QCOMPARE(s.localBytes(counter), QByteArray("\x01\x00\x00\x00", 4));
+
+        s.serve(QStringLiteral("filelist.txt"), "adat.dta\tadat.dta\t0000.00.00\r\n");
+        for (int i = 2; i <= 3; ++i) {
+            const auto [ok, status, button] = attempt(true);
+            QVERIFY(!ok);
+            QCOMPARE(status, QStringLiteral("A letöltés befejeződött."));
+            QCOMPARE(button, QStringLiteral("&Mégse"));
+        }
+        QCOMPARE(s.localBytes(counter), QByteArray("\x03\x00\x00\x00", 4));
+
+        // A fetch that fails otherwise than on the connection: error box, counter kept.
+        s.server.setAnswer(QStringLiteral("/update/vaultix/adat.dta"), HttpTestServer::Answer::ServerError);
+        MsgBox::clearRecorded();
+        attempt(true);
+        QCOMPARE(MsgBox::recordedTexts().size(), 1);
+        QVERIFY(MsgBox::recordedTexts().first().startsWith(QStringLiteral("I/O hiba=500")));
+        QCOMPARE(s.localBytes(counter), QByteArray("\x03\x00\x00\x00", 4));
+        s.server.clearAnswers();
+
+        s.serve(QStringLiteral("Vaultix.ex"), "uj program");
+        s.serve(QStringLiteral("filelist.txt"), "adat.dta\tadat.dta\t0000.00.00\r\nVaultix.ex\tVaultix.ex\t2025.03.01\r\n");
+        const auto [ok, status, button] = attempt(true);
+        QVERIFY(ok);
+        QCOMPARE(status, QStringLiteral("Nyomja meg a \"Telepítés\" gombot!"));
+        QCOMPARE(button, QStringLiteral("&Telepítés"));
+        QVERIFY(!QFile::exists(s.host(counter)));
+        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.ex")), QByteArray("uj program"));
+        QVERIFY2(!secondPressPossible, "\"&Letöltés\" stays disabled for the run");
+    }
+
+    void closingWithoutAProgramFileJustCloses()
+    {
+        Site s;
+        TSajatFTPform d(*s.engine);
+        bool ended = false;
+        d.setEndTool([&] { ended = true; });
+        d.show();
+        d.MegseGomb->click();
+        QVERIFY(!d.isVisible());
+        QVERIFY(!ended);
+    }
+
+    // The download brings Vaultix.ex; closing the dialog hands it to the
+    // renaming program, which waits for the tool, swaps and starts the new one.
+    void swapHandOver()
+    {
+        Site s;
+        const QString zelkora = qEnvironmentVariable("VX_BIN_DIR") + QStringLiteral("/Zelkora.exe");
+        QVERIFY2(QFile::exists(zelkora), "Zelkora.exe is built beside the programs");
+        QVERIFY(QFile::copy(zelkora, s.host(QStringLiteral("Zelkora.exe"))));
+        const QByteArray oldProgram = "#!/bin/sh\necho regi > indult.txt\n";
+        const QByteArray newProgram = "#!/bin/sh\necho uj > indult.txt\n";
+        s.local(QStringLiteral("Vaultix.exe"), oldProgram);
+        QFile::setPermissions(s.host(QStringLiteral("Vaultix.exe")), QFile::permissions(zelkora));
+        s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
+        s.serve(QStringLiteral("Vaultix.ex"), newProgram);
+        s.serve(QStringLiteral("filelist.txt"), "Vaultix.ex\tVaultix.ex\t2025.03.01\r\n");
+        const QString messages = s.prefix.root() + QStringLiteral("/zelkora.txt");
+        qputenv("ZELKORA_UZENETEK", QFile::encodeName(messages));
+
+        // Stands for the running tool: it ends when its input is closed.
+        QProcess tool;
+        tool.start(QStringLiteral("cat"), {});
+        QVERIFY(tool.waitForStarted());
+
+        TSajatFTPform d(*s.engine);
+        bool ended = false;
+        d.setEndTool([&] { ended = true; });
+        d.setRenamerWaitPid(tool.processId());
+        d.ListaBetoltesHTTP();
+        d.show();
+        d.LetoltesGomb->click();
+        QVERIFY(d.sikeres_letoltes);
+        d.close(); // the window's close box
+        QVERIFY(ended);
+        QVERIFY(!d.isVisible());
+
+        QTest::qWait(300);
+        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.exe")), oldProgram);
+        tool.closeWriteChannel();
+        QVERIFY(tool.waitForFinished());
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.host(QStringLiteral("indult.txt"))), 20000);
+        QCOMPARE(s.localBytes(QStringLiteral("indult.txt")), QByteArray("uj\n"));
+        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.exe")), newProgram);
+        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.ex_")), oldProgram);
+        QVERIFY(!QFile::exists(s.host(QStringLiteral("Vaultix.ex"))));
+        QVERIFY(!QFile::exists(messages));
+        qunsetenv("ZELKORA_UZENETEK");
+    }
+
+    void missingRenamerKeepsTheToolRunning()
+    {
+        Site s;
+        s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
+        s.serve(QStringLiteral("Vaultix.ex"), "uj");
+        s.serve(QStringLiteral("filelist.txt"), "Vaultix.ex\tVaultix.ex\t2025.03.01\r\n");
+        TSajatFTPform d(*s.engine);
+        bool ended = false;
+        d.setEndTool([&] { ended = true; });
+        d.ListaBetoltesHTTP();
+        d.show();
+        d.LetoltesGomb->click();
+        QVERIFY(d.sikeres_letoltes);
+        d.MegseGomb->click();
+        QVERIFY(!ended);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(MsgBox::recordedTexts().size(), 1);
+        QVERIFY(MsgBox::recordedTexts().first().startsWith(QStringLiteral("A Zelkora.exe nem indítható el")));
+    }
+
+    // The main window's start-up check and its button.
+    void mainWindow()
+    {
+        Site s;
+        s.local(QStringLiteral("Vaultix.exe"), "exe", QDate(2024, 1, 15));
+        s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
+        s.serve(QStringLiteral("filelist.txt"), "");
+
+        // Started by the assistant: no check, the button is disabled.
+        {
+            BackupWindows w(s.fs, s.config, {QStringLiteral("Vaultix.exe"), QStringLiteral("Orvex"), QStringLiteral("FIXUT")});
+            w.foform().setToday(QDate(2025, 1, 16));
+            w.foform().show();
+            QVERIFY(QTest::qWaitFor([&] { return w.foform().isActivated(); }));
+            QVERIFY(!w.foform().ProgFrissGomb->isEnabled());
+            QVERIFY(s.server.requests().isEmpty());
+        }
+
+        BackupWindows w(s.fs, s.config, {QStringLiteral("Vaultix.exe")});
+        w.foform().setToday(QDate(2025, 1, 16));
+        QString shown;
+        whenModal(&w.sajatFtpForm(), [&] {
+            shown = w.sajatFtpForm().LabelNet->text();
+            w.sajatFtpForm().reject();
+        });
+        w.foform().show();
+        QVERIFY(QTest::qWaitFor([&] { return w.foform().isActivated(); }));
+        QTRY_COMPARE(shown, QStringLiteral("25.02.0301 verzió letölthető!"));
+        QVERIFY(w.foform().ProgFrissGomb->isEnabled());
+        QVERIFY(!QFile::exists(s.host(QStringLiteral("vaultixver.txt"))));
+
+        // The button while offline: a message and no dialog.
+        update::setOfflineProbe([] { return true; });
+        MsgBox::clearRecorded();
+        w.foform().ProgFrissGomb->click();
+        QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("Nincs internet")});
+        update::setOfflineProbe([] { return false; });
+
+        // Online with the same version on the server: the dialog opens unmarked.
+        s.serve(QStringLiteral("vaultixver.txt"), "25.01.0115\r\n");
+        whenModal(&w.sajatFtpForm(), [&] {
+            shown = w.sajatFtpForm().LabelNet->text();
+            w.sajatFtpForm().reject();
+        });
+        shown.clear();
+        w.foform().ProgFrissGomb->click();
+        QCOMPARE(shown, QStringLiteral("25.01.0115 verzió"));
+    }
+
+    void leftOverVersionShowsTheNotice()
+    {
+        Site s;
+        s.local(QStringLiteral("Vaultix.exe"), "exe", QDate(2024, 1, 16)); // not due on 16 January
+        s.local(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
+        s.local(QStringLiteral("frishelp.txt"), "Frissítés!\r\n");
+        BackupWindows w(s.fs, s.config, {QStringLiteral("Vaultix.exe")});
+        w.foform().setToday(QDate(2025, 1, 16));
+        QString caption;
+        QString file;
+        whenModal(&w.helpForm(), [&] {
+            caption = w.helpForm().windowTitle();
+            file = w.helpForm().helpfilenev;
+            w.helpForm().reject();
+        });
+        w.foform().show();
+        QVERIFY(QTest::qWaitFor([&] { return w.foform().isActivated(); }));
+        QTRY_COMPARE(caption, QStringLiteral("Frissítés érhető el!"));
+        QCOMPARE(file, QStringLiteral("frishelp.txt"));
+        QTRY_COMPARE(w.helpForm().windowTitle(), QStringLiteral("Segítség"));
+        QVERIFY(!QFile::exists(s.host(QStringLiteral("vaultixver.txt"))));
+        QVERIFY(s.server.requests().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSajatFtp)
+#include "tst_sajatftp.moc"
