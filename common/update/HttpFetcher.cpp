@@ -139,6 +139,10 @@ FetchResult HttpFetcher::get(const QString& address, qint64 maxBytes, const Sink
     QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!r->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop also ends when the program is quitting; the transfer is then
+    // broken off like a lost connection.
+    if (!r->isFinished())
+        r->abort();
     QObject::disconnect(r, nullptr, nullptr, nullptr);
 
     FetchResult result;
