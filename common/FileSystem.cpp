@@ -142,6 +142,7 @@ struct FileSystem::Listing
 {
     qint64 mtimeNs = 0;
     bool racy = false;
+    quint64 checkedIn = 0; // the run generation that last checked it
     QSet<QString> exact;
     QHash<QString, QString> folded;
 
@@ -234,20 +235,25 @@ bool FileSystem::setCurrentFolder(const QString& pathText)
 
 const FileSystem::Listing* FileSystem::listing(const QString& hostFolder) const
 {
+    auto it = m_listings.find(hostFolder);
+    if (trusting() && it != m_listings.end() && it.value()->checkedIn == m_generation)
+        return it.value().get();
     const HostStat st = hostStat(hostFolder);
     if (!st.ok || !st.isDir) {
         m_listings.remove(hostFolder);
         return nullptr;
     }
-    auto it = m_listings.find(hostFolder);
-    if (it != m_listings.end() && it.value()->mtimeNs == st.mtimeNs && !it.value()->racy)
+    if (it != m_listings.end() && it.value()->mtimeNs == st.mtimeNs && !it.value()->racy) {
+        it.value()->checkedIn = m_generation;
         return it.value().get();
+    }
     const qint64 readAt = nowNs();
     auto l = std::make_shared<Listing>();
     l->mtimeNs = st.mtimeNs;
     if (!listHostFolder(hostFolder, [&](const QString& n) { l->add(n); }))
         return nullptr;
     l->racy = st.mtimeNs >= readAt - racyWindowNs(st.mtimeNs);
+    l->checkedIn = m_generation;
     m_listings.insert(hostFolder, l);
     return l.get();
 }
@@ -333,6 +339,7 @@ QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error)
             // A remembered folder that has gone (taken away by another
             // program) may be back under another spelling: resolve afresh.
             m_folders.clear();
+            m_folderTexts.clear();
             continue;
         }
         if (l) {
@@ -346,24 +353,22 @@ QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error)
     }
 }
 
-QString FileSystem::hostPath(const QString& pathText) const
+FileSystem::Run::Run(FileSystem& fs) : m_fs(fs)
 {
-    const auto p = parse(pathText);
-    if (!p)
-        return {};
-    return resolveHost(*p, false);
+    ++m_fs.m_runDepth;
+    ++m_fs.m_generation;
 }
 
-FileFacts FileSystem::facts(const QString& pathText) const
+FileSystem::Run::~Run()
+{
+    --m_fs.m_runDepth;
+}
+
+namespace {
+
+FileFacts toFacts(const HostStat& st)
 {
     FileFacts f;
-    const auto p = parse(pathText);
-    if (!p)
-        return f;
-    const QString host = resolveHost(*p, true);
-    if (host.isNull())
-        return f;
-    const HostStat st = hostStat(host);
     if (!st.ok)
         return f;
     f.exists = true;
@@ -374,6 +379,148 @@ FileFacts FileSystem::facts(const QString& pathText) const
     return f;
 }
 
+bool isPlainName(QStringView n)
+{
+    return !n.isEmpty() && n != u"." && n != u".." && !n.contains(u'\\') && !n.contains(u'/');
+}
+
+bool isAbsoluteText(const QString& text)
+{
+    return text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).unicode() < 128
+           && text.at(0).isLetter();
+}
+
+} // namespace
+
+std::optional<QString> FileSystem::folderHost(const QString& folderText) const
+{
+    auto it = m_folderTexts.constFind(folderText);
+    if (it != m_folderTexts.constEnd()) {
+        if (trusting() || hostStat(it.value()).isDir)
+            return it.value();
+        m_folderTexts.remove(folderText);
+    }
+    const auto p = parse(folderText);
+    if (!p)
+        return std::nullopt;
+    const QString host = resolveHost(*p, true);
+    if (host.isNull() || !hostStat(host).isDir)
+        return std::nullopt;
+    m_folderTexts.insert(folderText, host);
+    return host;
+}
+
+FileFacts FileSystem::factsIn(const QString& folderText, const QString& name, QString* host) const
+{
+    QStringView leaf(name);
+    if (leaf.startsWith(u'\\'))
+        leaf = leaf.mid(1);
+    if (!isPlainName(leaf) || !isAbsoluteText(folderText)) {
+        const QString full = folderText + QLatin1Char('\\') + leaf.toString();
+        return locate(full, host);
+    }
+    const auto folder = folderHost(folderText);
+    if (!folder) {
+        if (host)
+            *host = QString();
+        return {};
+    }
+    const QString leafText = leaf.toString();
+    const QString exact = joinHost(*folder, leafText);
+    if (!trusting()) {
+        // Outside a run the exact name is asked first, so that a file another
+        // program has just made is found whatever the listing says.
+        const HostStat st = hostStat(exact);
+        if (st.ok) {
+            if (host)
+                *host = exact;
+            return toFacts(st);
+        }
+    }
+    const Listing* l = listing(*folder);
+    QString actual;
+    if (l) {
+        if (l->exact.contains(leafText))
+            actual = leafText;
+        else
+            actual = l->folded.value(foldName(leafText));
+    }
+    if (actual.isNull() || (!trusting() && actual == leafText)) {
+        if (host)
+            *host = exact;
+        return {};
+    }
+    const QString found = joinHost(*folder, actual);
+    if (host)
+        *host = found;
+    return toFacts(hostStat(found));
+}
+
+FileFacts FileSystem::locate(const QString& pathText, QString* host, int* error) const
+{
+    const qsizetype cut = pathText.lastIndexOf(QLatin1Char('\\'));
+    if (cut >= 2 && isAbsoluteText(pathText) && isPlainName(QStringView(pathText).mid(cut + 1))
+        && !pathText.contains(QLatin1Char('/'))) {
+        QString h;
+        const FileFacts f = factsIn(pathText.left(cut), pathText.mid(cut + 1), &h);
+        if (!h.isNull()) {
+            if (host)
+                *host = h;
+            if (error)
+                *error = f.exists ? 0 : ErrFileNotFound;
+            return f;
+        }
+    }
+    // A folder that is not there, or a text the fast path does not take.
+    const auto p = parse(pathText);
+    if (!p) {
+        if (host)
+            *host = QString();
+        if (error)
+            *error = ErrPathNotFound;
+        return {};
+    }
+    int err = 0;
+    QString h = resolveHost(*p, true, &err);
+    if (h.isNull()) {
+        if (host)
+            *host = resolveHost(*p, false);
+        if (error)
+            *error = err;
+        return {};
+    }
+    if (host)
+        *host = h;
+    const FileFacts f = toFacts(hostStat(h));
+    if (error)
+        *error = f.exists ? 0 : ErrFileNotFound;
+    return f;
+}
+
+void FileSystem::noteCreated(const QString& hostFolder, const QString& name)
+{
+    auto it = m_listings.find(hostFolder);
+    if (it == m_listings.end())
+        return;
+    if (trusting() && it.value()->checkedIn == m_generation) {
+        it.value()->add(name);
+        return;
+    }
+    noteChanged(joinHost(hostFolder, name));
+}
+
+QString FileSystem::hostPath(const QString& pathText) const
+{
+    QString host;
+    locate(pathText, &host);
+    return host;
+}
+
+FileFacts FileSystem::facts(const QString& pathText) const
+{
+    return locate(pathText, nullptr);
+}
+
 bool FileSystem::fileExists(const QString& pathText) const
 {
     const FileFacts f = facts(pathText);
@@ -382,6 +529,8 @@ bool FileSystem::fileExists(const QString& pathText) const
 
 bool FileSystem::folderExists(const QString& pathText) const
 {
+    if (trusting() && m_folderTexts.contains(pathText))
+        return true;
     const FileFacts f = facts(pathText);
     return f.exists && f.isFolder;
 }
@@ -432,6 +581,7 @@ void FileSystem::forgetListings()
 {
     m_listings.clear();
     m_folders.clear();
+    m_folderTexts.clear();
 }
 
 bool FileSystem::createFolder(const QString& pathText, int* error)
@@ -476,6 +626,13 @@ bool FileSystem::remove(const QString& pathText, int* error)
         return false;
     }
     const HostStat st = hostStat(host);
+    // Windows refuses to delete a read-only file; so does the layer, so that
+    // the read-only attribute means the same on both.
+    if (!st.isDir && st.readOnly) {
+        if (error)
+            *error = ErrAccessDenied;
+        return false;
+    }
     bool ok;
     if (st.isDir)
         ok = QDir().rmdir(host);
@@ -488,6 +645,7 @@ bool FileSystem::remove(const QString& pathText, int* error)
     }
     noteChanged(host);
     m_folders.clear();
+    m_folderTexts.clear();
     return true;
 }
 
@@ -519,8 +677,10 @@ bool FileSystem::rename(const QString& from, const QString& to, int* error)
 #endif
     noteChanged(hf);
     noteChanged(ht);
-    if (hostStat(ht).isDir)
+    if (hostStat(ht).isDir) {
         m_folders.clear();
+        m_folderTexts.clear();
+    }
     return true;
 }
 

@@ -64,7 +64,33 @@ public:
     QString hostPath(const QString& pathText) const;
     QString pathTextOf(const QString& hostPath) const { return m_map.toPathText(hostPath); }
 
+    // A run trusts what it has listed: within a run the folders it reads are
+    // changed by nobody else that matters and what the run creates is entered
+    // at once, so a listing read once answers every later probe without a
+    // system call, and a name that is not there costs nothing. Outside a run
+    // every probe checks the folder's time.
+    class Run
+    {
+    public:
+        explicit Run(FileSystem& fs);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        FileSystem& m_fs;
+    };
+
     FileFacts facts(const QString& pathText) const;
+    // Facts and host path of one name in a folder, the hot path of a run; the
+    // name may start with a backslash. *host is the existing file's host path,
+    // or where it would be created; null when the folder does not exist.
+    FileFacts factsIn(const QString& folderText, const QString& name, QString* host = nullptr) const;
+    // Facts and host path of a path text; *error says why it is missing
+    // (2: the file, 3: its folder).
+    FileFacts locate(const QString& pathText, QString* host, int* error = nullptr) const;
+    // The program itself has just created the file `name` in a host folder.
+    void noteCreated(const QString& hostFolder, const QString& name);
     bool exists(const QString& pathText) const { return facts(pathText).exists; }
     bool fileExists(const QString& pathText) const;
     bool folderExists(const QString& pathText) const;
@@ -89,11 +115,16 @@ private:
     const Listing* listing(const QString& hostFolder) const;
     std::optional<QString> resolveFolder(const ParsedPath& p, qsizetype count) const;
     std::optional<QString> findName(const QString& hostFolder, const QString& name) const;
+    std::optional<QString> folderHost(const QString& folderText) const;
+    bool trusting() const { return m_runDepth > 0; }
 
     DriveMap m_map;
     QString m_current;
     mutable QHash<QString, std::shared_ptr<Listing>> m_listings;
-    mutable QHash<QString, QString> m_folders; // parsed folder text -> host folder
+    mutable QHash<QString, QString> m_folders;     // parsed folder text -> host folder
+    mutable QHash<QString, QString> m_folderTexts; // folder text as given -> host folder
+    int m_runDepth = 0;
+    quint64 m_generation = 1;
 };
 
 // Case-folding of a name for look-ups (Unicode, so the Hungarian letters of

@@ -18,24 +18,18 @@ bool WinFile::open(FileSystem& fs, const QString& pathText, Mode mode)
     m_fs = &fs;
     m_pathText = pathText;
     m_error = 0;
-    const auto parsed = fs.parse(pathText);
-    if (!parsed || parsed->parts.isEmpty()) {
+    int err = 0;
+    const FileFacts f = fs.locate(pathText, &m_hostPath, &err);
+    if (m_hostPath.isNull()) {
         m_error = ErrPathNotFound;
         return false;
     }
-    int err = 0;
-    m_hostPath = fs.resolveHost(*parsed, mode != Create, &err);
-    if (m_hostPath.isNull()) {
-        m_error = err;
-        return false;
-    }
-    const FileFacts f = fs.facts(parsed->text());
     if (f.isFolder) {
         m_error = ErrAccessDenied;
         return false;
     }
     if (mode != Create && !f.exists) {
-        m_error = ErrFileNotFound;
+        m_error = err ? err : ErrFileNotFound;
         return false;
     }
     if (mode != Read && f.exists && f.readOnly) {
@@ -43,9 +37,10 @@ bool WinFile::open(FileSystem& fs, const QString& pathText, Mode mode)
         return false;
     }
     m_file.setFileName(m_hostPath);
-    QIODevice::OpenMode om = QIODevice::ReadOnly;
+    // A file that vanished since it was looked at must not come back empty.
+    QIODevice::OpenMode om = QIODevice::ReadOnly | QIODevice::ExistingOnly;
     if (mode == ReadWrite)
-        om = QIODevice::ReadWrite;
+        om = QIODevice::ReadWrite | QIODevice::ExistingOnly;
     else if (mode == Create)
         om = QIODevice::ReadWrite | QIODevice::Truncate;
     errno = 0;
@@ -55,8 +50,10 @@ bool WinFile::open(FileSystem& fs, const QString& pathText, Mode mode)
             m_error = ErrPathNotFound;
         return false;
     }
-    if (mode == Create && !f.exists)
-        fs.noteChanged(m_hostPath);
+    if (mode == Create && !f.exists) {
+        const qsizetype cut = m_hostPath.lastIndexOf(QLatin1Char('/'));
+        fs.noteCreated(m_hostPath.left(cut), m_hostPath.mid(cut + 1));
+    }
     return true;
 }
 

@@ -25,8 +25,8 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
     if (tarol)
         ForceFolders(m_fs, ckonyvtarnev);
 
-    const QString source = fkonyvtarnev + fileneve;
-    const FileFacts src = m_fs.facts(source);
+    CopyEnds ends;
+    const FileFacts src = m_fs.factsIn(fkonyvtarnev, fileneve, &ends.sourceHost);
     // A read-only or missing source cannot be opened for reading and writing:
     // it counts as missing.
     if (!src.exists || src.isFolder || src.readOnly)
@@ -35,8 +35,11 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
     if (!tarol)
         return size;
 
-    const QString target = ckonyvtarnev + fileneve;
-    const FileFacts tgt = m_fs.facts(target);
+    ends.source = fkonyvtarnev + fileneve;
+    ends.target = ckonyvtarnev + fileneve;
+    const FileFacts tgt = m_fs.factsIn(ckonyvtarnev, fileneve, &ends.targetHost);
+    ends.targetExists = tgt.exists;
+    const QString& target = ends.target;
     bool copy = !tgt.exists;
     if (size > 0) {
         if (values.OverwriteMode == 0 && tgt.exists) {
@@ -57,7 +60,7 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
     if (tgt.exists && (tgt.readOnly || tgt.isFolder))
         throw IoError(ErrAccessDenied, target);
 
-    if (!copyThroughTemp(m_fs, m_ui, source, target, size))
+    if (!copyThroughTemp(m_fs, m_ui, ends, size))
         return 0;
     return size;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -19,7 +20,7 @@ namespace vx::backup {
 
 namespace {
 
-// The Part-given block of 2048 bytes is how finely the bar moves, not how the
+// The 2048-byte block the users know is how finely the bar moves, not how the
 // data move: big blocks keep a backup as fast as a plain copy, and the bar
 // still gets every position it would have got.
 constexpr qint64 kChunk = 8 * 1024 * 1024;
@@ -27,13 +28,11 @@ constexpr qint64 kChunk = 8 * 1024 * 1024;
 class TempFile
 {
 public:
-    explicit TempFile(FileSystem& fs) : m_fs(fs) {}
     ~TempFile()
     {
         if (!m_committed && !m_host.isEmpty()) {
             m_file.close();
             QFile::remove(m_host);
-            m_fs.noteChanged(m_host);
         }
     }
     bool create(const QString& host)
@@ -45,33 +44,41 @@ public:
             m_host.clear();
             return false;
         }
-        m_fs.noteChanged(host);
         return true;
     }
     QFile& file() { return m_file; }
     void committed() { m_committed = true; }
 
 private:
-    FileSystem& m_fs;
     QFile m_file;
     QString m_host;
     bool m_committed = false;
 };
 
+bool replaceFile(const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    QFile::remove(to);
+    return QFile::rename(from, to);
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData())
+           == 0;
+#endif
+}
+
 } // namespace
 
-bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const QString& source, const QString& target,
-                     qint64 size)
+bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 size)
 {
-    QFile in(fs.hostPath(source));
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile in(ends.sourceHost);
+    if (ends.sourceHost.isEmpty() || !in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
 
-    const QString tempText = target + QStringLiteral(".vxtmp");
-    const QString tempHost = fs.hostPath(tempText);
-    TempFile temp(fs);
-    if (tempHost.isEmpty() || !temp.create(tempHost))
-        throw IoError(errno ? winErrorFromErrno(errno) : ErrPathNotFound, target);
+    // The temporary file is never entered in the layer's listings: it is gone
+    // (renamed or removed) before anything could look for it.
+    TempFile temp;
+    if (ends.targetHost.isEmpty() || !temp.create(ends.targetHost + QStringLiteral(".vxtmp")))
+        throw IoError(errno ? winErrorFromErrno(errno) : ErrPathNotFound, ends.target);
 
     ui.setCsik(0, 100);
     qint64 total = 0;
@@ -82,21 +89,19 @@ bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const QString& source, const 
         qint64 n = -1;
 #ifdef Q_OS_LINUX
         n = ::copy_file_range(in.handle(), nullptr, temp.file().handle(), nullptr, size_t(want), 0);
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-            n = -2;
-        else if (n < 0)
-            throw IoError(winErrorFromErrno(errno), errno == EBADF ? source : target);
+        if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            throw IoError(winErrorFromErrno(errno), ends.target);
 #endif
-        if (n == -1 || n == -2) {
+        if (n < 0) {
             if (buffer.empty())
                 buffer.resize(size_t(std::min(kChunk, size)));
             n = in.read(buffer.data(), want);
             if (n < 0)
-                throw IoError(ErrGeneral, source, in.errorString());
+                throw IoError(ErrGeneral, ends.source, in.errorString());
             if (n > 0) {
                 errno = 0;
                 if (temp.file().write(buffer.data(), n) != n)
-                    throw IoError(errno ? winErrorFromErrno(errno) : ErrDiskFull, target);
+                    throw IoError(errno ? winErrorFromErrno(errno) : ErrDiskFull, ends.target);
             }
         }
         if (n == 0)
@@ -109,16 +114,30 @@ bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const QString& source, const 
         }
     }
     in.close();
-    if (!temp.file().flush())
-        throw IoError(ErrDiskFull, target);
     temp.file().close();
+    if (temp.file().error() != QFileDevice::NoError)
+        throw IoError(ErrDiskFull, ends.target, temp.file().errorString());
 
-    int err = 0;
-    if (!fs.rename(tempText, target, &err))
-        throw IoError(err, target);
+    if (!replaceFile(ends.targetHost + QStringLiteral(".vxtmp"), ends.targetHost))
+        throw IoError(winErrorFromErrno(errno), ends.target);
     temp.committed();
+    if (!ends.targetExists) {
+        const qsizetype cut = ends.targetHost.lastIndexOf(QLatin1Char('/'));
+        fs.noteCreated(ends.targetHost.left(cut), ends.targetHost.mid(cut + 1));
+    }
     ui.setCsik(0, 100);
     return true;
+}
+
+bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const QString& source, const QString& target,
+                     qint64 size)
+{
+    CopyEnds ends;
+    ends.source = source;
+    ends.target = target;
+    fs.locate(source, &ends.sourceHost);
+    ends.targetExists = fs.locate(target, &ends.targetHost).exists;
+    return copyThroughTemp(fs, ui, ends, size);
 }
 
 } // namespace vx::backup

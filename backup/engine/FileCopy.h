@@ -10,11 +10,23 @@ namespace vx::backup {
 
 class BackupUi;
 
-// Copies the file `source` (of `size` bytes) over `target` through a temporary
-// file beside the target, renamed into place only when complete, so that a copy
+// Where a copy reads and writes: the path texts for messages, the host paths
+// for the work (the target's as found, or where it is to be created).
+struct CopyEnds
+{
+    QString source;
+    QString sourceHost;
+    QString target;
+    QString targetHost;
+    bool targetExists = false;
+};
+
+// Copies the source (of `size` bytes) over the target through a temporary file
+// beside the target, renamed into place only when complete, so that a copy
 // that fails halfway leaves the old target as it was. Moves Csik from 0 to 100
 // and back to 0. Returns false, having written nothing, when the source cannot
 // be opened; throws IoError naming the target when it cannot be written.
+bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 size);
 bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const QString& source, const QString& target,
                      qint64 size);
 

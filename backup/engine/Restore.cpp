@@ -120,6 +120,7 @@ void Restore::visszaOlvas(int slot, RestoreListing& out)
     const SlotInfo* info = slotInfo(slot);
     FileSystem& fs = m_engine.fs();
     fs.forgetListings();
+    FileSystem::Run trusted(fs);
     m_engine.slots.resetCounters();
     ReadCompanyList(fs, m_engine.ui(), QString::fromUtf16(info->siblingFolder),
                     QStringLiteral("MUNKADIR.TXT"), QString::fromUtf16(info->listFile), slot,

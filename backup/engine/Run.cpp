@@ -96,6 +96,7 @@ void BackupEngine::runPass(int slot, bool tarolas)
 void BackupEngine::Elemzes(bool tarolas)
 {
     m_fs.forgetListings();
+    FileSystem::Run trusted(m_fs);
     slots.resetRun();
 
     auto read = [&](int slot) {

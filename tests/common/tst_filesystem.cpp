@@ -396,6 +396,9 @@ void TestFileSystem::readOnlyFailsReadWriteEvenForRoot()
     QVERIFY(!f.open(*m_fs, text, WinFile::Create));
     QCOMPARE(f.error(), int(ErrAccessDenied));
     QVERIFY_THROWS_EXCEPTION(IoError, textfile::writeLines(*m_fs, text, {u"x"_qs}));
+    int err = 0;
+    QVERIFY(!m_fs->remove(text, &err));
+    QCOMPARE(err, int(ErrAccessDenied));
     QCOMPARE(readHost(host), QByteArray("lista"));
 
     QVERIFY(f.open(*m_fs, text, WinFile::Read));

@@ -90,6 +90,12 @@ bool HttpTestServer::run(std::unique_ptr<httplib::Server> server)
     m_server = std::move(server);
     m_stopping = false;
     install();
+    // One request per connection and short socket time-outs: a client that
+    // keeps its connection open would otherwise hold a worker, and stop() waits
+    // for every worker.
+    m_server->set_keep_alive_max_count(1);
+    m_server->set_read_timeout(2, 0);
+    m_server->set_write_timeout(2, 0);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         return false;
