@@ -145,8 +145,16 @@ struct FileSystem::Listing
     quint64 checkedIn = 0; // the run generation that last checked it
     QSet<QString> exact;
     QHash<QString, QString> folded;
+    // Within a run, the facts of a name once asked: fixed files are probed
+    // again for every year of every company.
+    QHash<QString, HostStat> stats;
 
     void add(const QString& name)
+    {
+        insert(name);
+        stats.remove(name);
+    }
+    void insert(const QString& name)
     {
         exact.insert(name);
         folded.insert(foldName(name), name);
@@ -154,6 +162,7 @@ struct FileSystem::Listing
     void drop(const QString& name)
     {
         exact.remove(name);
+        stats.remove(name);
         const QString f = foldName(name);
         if (folded.value(f) == name) {
             folded.remove(f);
@@ -235,27 +244,32 @@ bool FileSystem::setCurrentFolder(const QString& pathText)
 
 const FileSystem::Listing* FileSystem::listing(const QString& hostFolder) const
 {
+    return listingPtr(hostFolder).get();
+}
+
+std::shared_ptr<FileSystem::Listing> FileSystem::listingPtr(const QString& hostFolder) const
+{
     auto it = m_listings.find(hostFolder);
     if (trusting() && it != m_listings.end() && it.value()->checkedIn == m_generation)
-        return it.value().get();
+        return it.value();
     const HostStat st = hostStat(hostFolder);
     if (!st.ok || !st.isDir) {
         m_listings.remove(hostFolder);
-        return nullptr;
+        return {};
     }
     if (it != m_listings.end() && it.value()->mtimeNs == st.mtimeNs && !it.value()->racy) {
         it.value()->checkedIn = m_generation;
-        return it.value().get();
+        return it.value();
     }
     const qint64 readAt = nowNs();
     auto l = std::make_shared<Listing>();
     l->mtimeNs = st.mtimeNs;
-    if (!listHostFolder(hostFolder, [&](const QString& n) { l->add(n); }))
-        return nullptr;
+    if (!listHostFolder(hostFolder, [&](const QString& n) { l->insert(n); }))
+        return {};
     l->racy = st.mtimeNs >= readAt - racyWindowNs(st.mtimeNs);
     l->checkedIn = m_generation;
     m_listings.insert(hostFolder, l);
-    return l.get();
+    return l;
 }
 
 std::optional<QString> FileSystem::findName(const QString& hostFolder, const QString& name) const
@@ -340,6 +354,7 @@ QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error)
             // program) may be back under another spelling: resolve afresh.
             m_folders.clear();
             m_folderTexts.clear();
+            m_last = {};
             continue;
         }
         if (l) {
@@ -375,7 +390,7 @@ FileFacts toFacts(const HostStat& st)
     f.isFolder = st.isDir;
     f.readOnly = st.readOnly;
     f.size = st.isDir ? 0 : st.size;
-    f.lastWrite = QDateTime::fromMSecsSinceEpoch(st.mtimeNs / 1000000);
+    f.lastWriteMs = st.mtimeNs / 1000000;
     return f;
 }
 
@@ -396,7 +411,11 @@ std::optional<QString> FileSystem::folderHost(const QString& folderText) const
 {
     auto it = m_folderTexts.constFind(folderText);
     if (it != m_folderTexts.constEnd()) {
-        if (trusting() || hostStat(it.value()).isDir)
+        // A run also remembers the folders that are not there (the years a
+        // company has no folder for); creating a folder forgets them.
+        if (trusting())
+            return it.value().isNull() ? std::nullopt : std::optional<QString>(it.value());
+        if (!it.value().isNull() && hostStat(it.value()).isDir)
             return it.value();
         m_folderTexts.remove(folderText);
     }
@@ -404,8 +423,11 @@ std::optional<QString> FileSystem::folderHost(const QString& folderText) const
     if (!p)
         return std::nullopt;
     const QString host = resolveHost(*p, true);
-    if (host.isNull() || !hostStat(host).isDir)
+    if (host.isNull() || !hostStat(host).isDir) {
+        if (trusting())
+            m_folderTexts.insert(folderText, QString());
         return std::nullopt;
+    }
     m_folderTexts.insert(folderText, host);
     return host;
 }
@@ -419,6 +441,8 @@ FileFacts FileSystem::factsIn(const QString& folderText, const QString& name, QS
         const QString full = folderText + QLatin1Char('\\') + leaf.toString();
         return locate(full, host);
     }
+    if (trusting())
+        return factsTrusted(folderText, leaf.toString(), host);
     const auto folder = folderHost(folderText);
     if (!folder) {
         if (host)
@@ -456,6 +480,50 @@ FileFacts FileSystem::factsIn(const QString& folderText, const QString& name, QS
     return toFacts(hostStat(found));
 }
 
+FileFacts FileSystem::factsTrusted(const QString& folderText, const QString& leaf,
+                                   QString* host) const
+{
+    // Probes come in runs of the same folder: the last one is kept at hand.
+    if (m_last.generation != m_generation || m_last.text != folderText || !m_last.listing) {
+        m_last = {};
+        const auto folder = folderHost(folderText);
+        if (!folder) {
+            if (host)
+                *host = QString();
+            return {};
+        }
+        m_last.listing = listingPtr(*folder);
+        if (!m_last.listing) {
+            if (host)
+                *host = joinHost(*folder, leaf);
+            return {};
+        }
+        m_last.text = folderText;
+        m_last.host = *folder;
+        m_last.generation = m_generation;
+    }
+    Listing& l = *m_last.listing;
+    QString actual;
+    if (l.exact.contains(leaf))
+        actual = leaf;
+    else
+        actual = l.folded.value(foldName(leaf));
+    if (actual.isNull()) {
+        if (host)
+            *host = joinHost(m_last.host, leaf);
+        return {};
+    }
+    const QString found = joinHost(m_last.host, actual);
+    if (host)
+        *host = found;
+    auto cached = l.stats.constFind(actual);
+    if (cached != l.stats.constEnd())
+        return toFacts(cached.value());
+    const HostStat st = hostStat(found);
+    l.stats.insert(actual, st);
+    return toFacts(st);
+}
+
 FileFacts FileSystem::locate(const QString& pathText, QString* host, int* error) const
 {
     const qsizetype cut = pathText.lastIndexOf(QLatin1Char('\\'));
@@ -463,11 +531,11 @@ FileFacts FileSystem::locate(const QString& pathText, QString* host, int* error)
         && !pathText.contains(QLatin1Char('/'))) {
         QString h;
         const FileFacts f = factsIn(pathText.left(cut), pathText.mid(cut + 1), &h);
-        if (!h.isNull()) {
+        if (!h.isNull() || trusting()) {
             if (host)
                 *host = h;
             if (error)
-                *error = f.exists ? 0 : ErrFileNotFound;
+                *error = f.exists ? 0 : (h.isNull() ? ErrPathNotFound : ErrFileNotFound);
             return f;
         }
     }
@@ -529,7 +597,7 @@ bool FileSystem::fileExists(const QString& pathText) const
 
 bool FileSystem::folderExists(const QString& pathText) const
 {
-    if (trusting() && m_folderTexts.contains(pathText))
+    if (trusting() && !m_folderTexts.value(pathText).isNull())
         return true;
     const FileFacts f = facts(pathText);
     return f.exists && f.isFolder;
@@ -577,8 +645,20 @@ void FileSystem::noteChanged(const QString& hostFilePath)
     it.value()->racy = false;
 }
 
+void FileSystem::forgetMissingFolders()
+{
+    for (auto it = m_folderTexts.begin(); it != m_folderTexts.end();) {
+        if (it.value().isNull())
+            it = m_folderTexts.erase(it);
+        else
+            ++it;
+    }
+    m_last = {};
+}
+
 void FileSystem::forgetListings()
 {
+    m_last = {};
     m_listings.clear();
     m_folders.clear();
     m_folderTexts.clear();
@@ -612,6 +692,7 @@ bool FileSystem::createFolder(const QString& pathText, int* error)
         return fail(ErrAccessDenied);
 #endif
     noteChanged(host);
+    forgetMissingFolders();
     return true;
 }
 
@@ -646,6 +727,7 @@ bool FileSystem::remove(const QString& pathText, int* error)
     noteChanged(host);
     m_folders.clear();
     m_folderTexts.clear();
+    m_last = {};
     return true;
 }
 
@@ -680,6 +762,7 @@ bool FileSystem::rename(const QString& from, const QString& to, int* error)
     if (hostStat(ht).isDir) {
         m_folders.clear();
         m_folderTexts.clear();
+        m_last = {};
     }
     return true;
 }

@@ -21,7 +21,10 @@ struct FileFacts
     // No write bit in the mode: Windows' read-only attribute, as Wine maps it.
     bool readOnly = false;
     qint64 size = 0;
-    QDateTime lastWrite;
+    // Kept as a count: turning it into local time costs a look at the time
+    // zone, which a run probing every file does not need.
+    qint64 lastWriteMs = 0;
+    QDateTime lastWrite() const { return QDateTime::fromMSecsSinceEpoch(lastWriteMs); }
 };
 
 // A Windows path text taken apart: drive letter and names, with empty names
@@ -113,9 +116,12 @@ public:
 private:
     struct Listing;
     const Listing* listing(const QString& hostFolder) const;
+    std::shared_ptr<Listing> listingPtr(const QString& hostFolder) const;
+    FileFacts factsTrusted(const QString& folderText, const QString& leaf, QString* host) const;
     std::optional<QString> resolveFolder(const ParsedPath& p, qsizetype count) const;
     std::optional<QString> findName(const QString& hostFolder, const QString& name) const;
     std::optional<QString> folderHost(const QString& folderText) const;
+    void forgetMissingFolders();
     bool trusting() const { return m_runDepth > 0; }
 
     DriveMap m_map;
@@ -123,6 +129,14 @@ private:
     mutable QHash<QString, std::shared_ptr<Listing>> m_listings;
     mutable QHash<QString, QString> m_folders;     // parsed folder text -> host folder
     mutable QHash<QString, QString> m_folderTexts; // folder text as given -> host folder
+    struct LastFolder
+    {
+        QString text;
+        QString host;
+        std::shared_ptr<Listing> listing;
+        quint64 generation = 0;
+    };
+    mutable LastFolder m_last;
     int m_runDepth = 0;
     quint64 m_generation = 1;
 };

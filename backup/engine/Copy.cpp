@@ -26,7 +26,7 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
         ForceFolders(m_fs, ckonyvtarnev);
 
     CopyEnds ends;
-    const FileFacts src = m_fs.factsIn(fkonyvtarnev, fileneve, &ends.sourceHost);
+    const FileFacts src = m_fs.factsIn(fkonyvtarnev, fileneve, tarol ? &ends.sourceHost : nullptr);
     // A read-only or missing source cannot be opened for reading and writing:
     // it counts as missing.
     if (!src.exists || src.isFolder || src.readOnly)
@@ -50,7 +50,7 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
                 values.OverwriteMode = modja;
         }
         if (values.OverwriteMode == 2 && !copy)
-            copy = dayText(src.lastWrite) > dayText(tgt.lastWrite);
+            copy = dayText(src.lastWrite()) > dayText(tgt.lastWrite());
         if (values.OverwriteMode == 3)
             copy = true;
     }

@@ -121,10 +121,9 @@ bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 
     if (!replaceFile(ends.targetHost + QStringLiteral(".vxtmp"), ends.targetHost))
         throw IoError(winErrorFromErrno(errno), ends.target);
     temp.committed();
-    if (!ends.targetExists) {
-        const qsizetype cut = ends.targetHost.lastIndexOf(QLatin1Char('/'));
-        fs.noteCreated(ends.targetHost.left(cut), ends.targetHost.mid(cut + 1));
-    }
+    // Entered also when it replaced a file: the old one's facts are gone.
+    const qsizetype cut = ends.targetHost.lastIndexOf(QLatin1Char('/'));
+    fs.noteCreated(ends.targetHost.left(cut), ends.targetHost.mid(cut + 1));
     ui.setCsik(0, 100);
     return true;
 }

@@ -158,7 +158,7 @@ QString BackupEngine::windowTitle() const
 {
     const FileFacts exe = m_fs.facts(values.ProgramFolder + QStringLiteral("\\Vaultix.exe"));
     const QString monthDay = exe.exists && !exe.isFolder
-                                 ? exe.lastWrite.date().toString(QStringLiteral("MMdd"))
+                                 ? exe.lastWrite().date().toString(QStringLiteral("MMdd"))
                                  : QStringLiteral("0101");
     return QStringLiteral("Vaultix ") + kProgramVersion + QLatin1Char('.') + monthDay
            + QStringLiteral(" verzió");

@@ -26,7 +26,7 @@ QString ownExeDateText(FileSystem& fs, const QString& programFolder)
     const FileFacts exe = fs.facts(programFolder + QStringLiteral("\\Vaultix.exe"));
     if (!exe.exists || exe.isFolder)
         return QStringLiteral("2025.01.01");
-    return update::dateText(exe.lastWrite.date());
+    return update::dateText(exe.lastWrite().date());
 }
 
 QString ownVersionText(FileSystem& fs, const QString& programFolder)

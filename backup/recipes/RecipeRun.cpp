@@ -9,6 +9,8 @@ namespace vx::backup {
 
 bool isSafeEntryName(const QString& name)
 {
+    if (!name.contains(QStringLiteral("..")))
+        return true;
     const auto parts = QStringView(name).split(u'\\');
     for (QStringView p : parts)
         for (QStringView q : p.split(u'/'))

@@ -107,7 +107,7 @@ DownloadResult downloadListedFiles(FileSystem& fs, HttpFetcher& fetcher, const C
         if (facts.exists && !facts.isFolder) {
             if (!localFileWritable(fs, messenger, *local, e.localName))
                 continue;
-            localDate = dateText(facts.lastWrite.date());
+            localDate = dateText(facts.lastWrite().date());
         }
         if (!needsFetch(e.date, localDate))
             continue;

@@ -372,7 +372,7 @@ void TestFileSystem::fileFacts()
     QVERIFY(!f.isFolder);
     QVERIFY(!f.readOnly);
     QCOMPARE(f.size, 1234);
-    QCOMPARE(f.lastWrite, QFileInfo(host).lastModified());
+    QCOMPARE(f.lastWrite(), QFileInfo(host).lastModified());
     QVERIFY(m_fs->folderExists(QStringLiteral("C:\\ADAT")));
     QVERIFY(!m_fs->fileExists(QStringLiteral("C:\\ADAT")));
     QVERIFY(!m_fs->folderExists(QStringLiteral("C:\\ADAT\\F.DTA")));
