@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -71,7 +72,45 @@ struct HostStat
     int error = 0;
 };
 
+HostStat hostStat(const QString& hostPath);
+
 #ifndef Q_OS_WIN
+HostStat fromStat(const struct stat& st)
+{
+    HostStat s;
+    s.ok = true;
+    s.isDir = S_ISDIR(st.st_mode);
+    s.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    s.size = st.st_size;
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+std::shared_ptr<int> openFolderHandle(const QString& hostFolder)
+{
+    const QByteArray enc = QFile::encodeName(hostFolder.isEmpty() ? QStringLiteral("/") : hostFolder);
+    const int fd = ::open(enc.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    return std::shared_ptr<int>(new int(fd), [](int* p) {
+        ::close(*p);
+        delete p;
+    });
+}
+
+HostStat hostStatIn(const std::shared_ptr<int>& folder, const QString& hostFolder, const QString& name)
+{
+    if (!folder)
+        return hostStat(hostFolder + QLatin1Char('/') + name);
+    struct stat st;
+    if (::fstatat(*folder, QFile::encodeName(name).constData(), &st, 0) != 0) {
+        HostStat s;
+        s.error = winErrorFromErrno(errno);
+        return s;
+    }
+    return fromStat(st);
+}
+
 HostStat hostStat(const QString& hostPath)
 {
     HostStat s;
@@ -106,6 +145,16 @@ bool listHostFolder(const QString& hostFolder, F&& each)
     return true;
 }
 #else
+std::shared_ptr<int> openFolderHandle(const QString&)
+{
+    return {};
+}
+
+HostStat hostStatIn(const std::shared_ptr<int>&, const QString& hostFolder, const QString& name)
+{
+    return hostStat(hostFolder + QLatin1Char('/') + name);
+}
+
 HostStat hostStat(const QString& hostPath)
 {
     HostStat s;
@@ -354,7 +403,7 @@ QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error)
             // program) may be back under another spelling: resolve afresh.
             m_folders.clear();
             m_folderTexts.clear();
-            m_last = {};
+            forgetRecent();
             continue;
         }
         if (l) {
@@ -483,26 +532,36 @@ FileFacts FileSystem::factsIn(const QString& folderText, const QString& name, QS
 FileFacts FileSystem::factsTrusted(const QString& folderText, const QString& leaf,
                                    QString* host) const
 {
-    // Probes come in runs of the same folder: the last one is kept at hand.
-    if (m_last.generation != m_generation || m_last.text != folderText || !m_last.listing) {
-        m_last = {};
+    // Probes come in runs of the same few folders: those are kept at hand.
+    LastFolder* recent = nullptr;
+    for (LastFolder& r : m_recent) {
+        if (r.listing && r.generation == m_generation && r.text == folderText) {
+            recent = &r;
+            break;
+        }
+    }
+    if (!recent) {
         const auto folder = folderHost(folderText);
         if (!folder) {
             if (host)
                 *host = QString();
             return {};
         }
-        m_last.listing = listingPtr(*folder);
-        if (!m_last.listing) {
+        auto listed = listingPtr(*folder);
+        if (!listed) {
             if (host)
                 *host = joinHost(*folder, leaf);
             return {};
         }
-        m_last.text = folderText;
-        m_last.host = *folder;
-        m_last.generation = m_generation;
+        recent = &m_recent[m_nextRecent++ % m_recent.size()];
+        recent->listing = std::move(listed);
+        recent->text = folderText;
+        recent->host = *folder;
+        recent->handle = openFolderHandle(*folder);
+        recent->generation = m_generation;
     }
-    Listing& l = *m_last.listing;
+    const LastFolder& last = *recent;
+    Listing& l = *last.listing;
     QString actual;
     if (l.exact.contains(leaf))
         actual = leaf;
@@ -510,16 +569,15 @@ FileFacts FileSystem::factsTrusted(const QString& folderText, const QString& lea
         actual = l.folded.value(foldName(leaf));
     if (actual.isNull()) {
         if (host)
-            *host = joinHost(m_last.host, leaf);
+            *host = joinHost(last.host, leaf);
         return {};
     }
-    const QString found = joinHost(m_last.host, actual);
     if (host)
-        *host = found;
+        *host = joinHost(last.host, actual);
     auto cached = l.stats.constFind(actual);
     if (cached != l.stats.constEnd())
         return toFacts(cached.value());
-    const HostStat st = hostStat(found);
+    const HostStat st = hostStatIn(last.handle, last.host, actual);
     l.stats.insert(actual, st);
     return toFacts(st);
 }
@@ -653,12 +711,12 @@ void FileSystem::forgetMissingFolders()
         else
             ++it;
     }
-    m_last = {};
+    forgetRecent();
 }
 
 void FileSystem::forgetListings()
 {
-    m_last = {};
+    forgetRecent();
     m_listings.clear();
     m_folders.clear();
     m_folderTexts.clear();
@@ -727,7 +785,7 @@ bool FileSystem::remove(const QString& pathText, int* error)
     noteChanged(host);
     m_folders.clear();
     m_folderTexts.clear();
-    m_last = {};
+    forgetRecent();
     return true;
 }
 
@@ -762,7 +820,7 @@ bool FileSystem::rename(const QString& from, const QString& to, int* error)
     if (hostStat(ht).isDir) {
         m_folders.clear();
         m_folderTexts.clear();
-        m_last = {};
+        forgetRecent();
     }
     return true;
 }

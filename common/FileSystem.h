@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -134,9 +135,15 @@ private:
         QString text;
         QString host;
         std::shared_ptr<Listing> listing;
+        // The folder held open, so that a file's facts are asked by its name
+        // alone instead of its whole path.
+        std::shared_ptr<int> handle;
         quint64 generation = 0;
     };
-    mutable LastFolder m_last;
+    // A backup run alternates between a source and a target folder.
+    mutable std::array<LastFolder, 4> m_recent;
+    mutable unsigned m_nextRecent = 0;
+    void forgetRecent() const { m_recent = {}; }
     int m_runDepth = 0;
     quint64 m_generation = 1;
 };
