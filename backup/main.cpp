@@ -1,13 +1,12 @@
-#include "BackupWindows.h"
 #include "CommandLine.h"
 #include "Config.h"
 #include "DriveMap.h"
-#include "FileSystem.h"
-#include "FoformUnit.h"
+#include "ProgramFile.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
+#include <QLibrary>
+
+#include <cstdio>
 
 namespace {
 
@@ -19,25 +18,24 @@ QStringList rawArguments(int argc, char** argv)
     return args;
 }
 
-vx::Config loadConfig()
-{
-    return vx::Config::load(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                            + vx::Config::fileName());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const QString folder = vx::programFileFolder(argv[0]);
+    const QString configFile = folder + QLatin1Char('/') + vx::Config::fileName();
     if (vx::backup::isCommandLineRun(rawArguments(argc, argv))) {
         QCoreApplication app(argc, argv);
         return vx::backup::runCommandLine(app.arguments(), vx::DriveMap::fromEnvironment(),
-                                          loadConfig());
+                                          vx::Config::load(configFile));
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vaultix"));
-    vx::FileSystem fs(vx::DriveMap::fromEnvironment());
-    vx::backup::BackupWindows windows(fs, loadConfig(), app.arguments());
-    windows.foform().show();
-    return app.exec();
+    QLibrary windows(folder + QStringLiteral("/VaultixUi"));
+    using Entry = int (*)(int*, char**, const char*);
+    const auto entry = reinterpret_cast<Entry>(windows.resolve("vaultixGuiMain"));
+    if (!entry) {
+        const QByteArray why = windows.errorString().toUtf8();
+        std::fprintf(stderr, "A program ablakai nem tölthetők be: %s\n", why.constData());
+        return 3;
+    }
+    return entry(&argc, argv, configFile.toUtf8().constData());
 }
