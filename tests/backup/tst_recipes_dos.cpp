@@ -16,19 +16,11 @@ namespace {
 using RecipeFn = bool (*)(BackupEngine&, const QString&, const QString&, const QString&, bool);
 using Bar = QList<QPair<int, int>>;
 
-// Every name handed to the single-file copy shows in EFileNev first.
-class NamesUi : public test::RecordingUi
-{
-public:
-    QStringList handed;
-    void setFileName(const QString& n) override { handed << n.chopped(1); }
-};
-
 struct Office
 {
     test::TempPrefix prefix;
     FileSystem fs{prefix.driveMap()};
-    NamesUi ui;
+    test::RecordingUi ui;
     BackupEngine engine{fs, ui};
     int slot;
 

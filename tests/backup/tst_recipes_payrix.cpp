@@ -17,18 +17,11 @@ namespace {
 
 using Bar = QList<QPair<int, int>>;
 
-class NamesUi : public test::RecordingUi
-{
-public:
-    QStringList handed;
-    void setFileName(const QString& n) override { handed << n.chopped(1); }
-};
-
 struct Office
 {
     test::TempPrefix prefix;
     FileSystem fs{prefix.driveMap()};
-    NamesUi ui;
+    test::RecordingUi ui;
     BackupEngine engine{fs, ui};
 
     Office()

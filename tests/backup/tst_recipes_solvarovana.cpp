@@ -19,13 +19,6 @@ namespace {
 using RecipeFn = bool (*)(BackupEngine&, const QString&, const QString&, const QString&, bool);
 using Bar = QList<QPair<int, int>>;
 
-class NamesUi : public test::RecordingUi
-{
-public:
-    QStringList handed;
-    void setFileName(const QString& n) override { handed << n.chopped(1); }
-};
-
 constexpr int kSolva = 9;
 constexpr int kRovana = 6;
 
@@ -33,7 +26,7 @@ struct Office
 {
     test::TempPrefix prefix;
     FileSystem fs{prefix.driveMap()};
-    NamesUi ui;
+    test::RecordingUi ui;
     BackupEngine engine{fs, ui};
 
     Office()

@@ -24,6 +24,7 @@ public:
     QList<QPair<int, int>> csik;
     QString companyName;
     QString fileName;
+    QStringList handed; // every name shown in EFileNev, without its blank
     int screenUpdates = 0;
 
     void showMessage(const QString& text) override { messages << text; }
@@ -36,7 +37,12 @@ public:
     void logSelectLast() override {}
     void logClear() override { log.clear(); }
     void setCompanyName(const QString& n) override { companyName = n; }
-    void setFileName(const QString& n) override { fileName = n; }
+    void setFileName(const QString& n) override
+    {
+        fileName = n;
+        if (!n.isEmpty())
+            handed << n.chopped(1);
+    }
     void setFoCsik(int p, int m) override { foCsik << qMakePair(p, m); }
     void setCsik(int p, int m) override { csik << qMakePair(p, m); }
     int askOverwrite(const QString& path) override
