@@ -120,12 +120,7 @@ HostStat hostStat(const QString& hostPath)
         s.error = winErrorFromErrno(errno);
         return s;
     }
-    s.ok = true;
-    s.isDir = S_ISDIR(st.st_mode);
-    s.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    s.size = st.st_size;
-    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return s;
+    return fromStat(st);
 }
 
 template <typename F>
