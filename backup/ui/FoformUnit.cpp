@@ -3,6 +3,7 @@
 #include "DFuggvenyek.h"
 #include "FModFormUnit.h"
 #include "FileSystem.h"
+#include "FixedFont.h"
 #include "HelpFormUnit.h"
 #include "IoError.h"
 #include "LogListBox.h"
@@ -203,7 +204,7 @@ void TFoform::buildControls()
 
     ListBox1 = new LogListBox(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ListBox1->setFont(fixedPitchFont());
     auto* logLabel = new QLabel(QStringLiteral("Napló"), this);
 
     AnalizisGomb = button(this, "AnalizisGomb", QStringLiteral("&Analízis"));

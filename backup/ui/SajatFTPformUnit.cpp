@@ -2,6 +2,7 @@
 
 #include "BackupEngine.h"
 #include "FileSystem.h"
+#include "FixedFont.h"
 #include "HttpFetcher.h"
 #include "IoError.h"
 #include "ListaBetoltes.h"
@@ -50,7 +51,7 @@ QLineEdit* statusField(QWidget* parent, const char* objectName, const QColor& te
     e->setObjectName(QString::fromLatin1(objectName));
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
-    e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    e->setFont(fixedPitchFont());
     QPalette p = e->palette();
     p.setColor(QPalette::Base, Qt::gray);
     p.setColor(QPalette::Text, text);

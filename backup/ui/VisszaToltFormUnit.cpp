@@ -2,6 +2,7 @@
 
 #include "BackupEngine.h"
 #include "DFuggvenyek.h"
+#include "FixedFont.h"
 #include "IoError.h"
 #include "MsgBox.h"
 
@@ -53,7 +54,7 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     setWindowTitle(QStringLiteral("Visszatöltés"));
     setModal(true);
 
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = fixedPitchFont();
     StaticText1 = label(this, "StaticText1", QStringLiteral("A visszatöltendő adatbázis:"));
     CBprogramValaszto = dropDown(this, "CBprogramValaszto");
     CBprogramValaszto->addItem(QStringLiteral("A rendszer tölti fel"));
