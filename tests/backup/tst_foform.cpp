@@ -9,6 +9,7 @@
 #include "Offline.h"
 #include "TempPrefix.h"
 #include "UtvalasztoFormUnit.h"
+#include "WhenModal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,26 +33,12 @@
 using namespace vx;
 using namespace vx::backup;
 
+using vx::test::whenModal;
+
 namespace {
 
 const QString kProg = QStringLiteral("C:\\VAULTIX");
 const QDate kToday(2030, 3, 1);
-
-// Runs action once the dialog is up as the modal window, so that exec() on it
-// returns instead of waiting for a user.
-void whenModal(QWidget* dialog, std::function<void()> action)
-{
-    auto* timer = new QTimer(dialog);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, dialog, [=] {
-        if (QApplication::activeModalWidget() != dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
 
 void leave(QWidget* field, Qt::FocusReason reason = Qt::TabFocusReason)
 {

@@ -9,6 +9,7 @@
 #include "RecordingUi.h"
 #include "SajatFTPformUnit.h"
 #include "TempPrefix.h"
+#include "WhenModal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,23 +28,11 @@
 using namespace vx;
 using namespace vx::backup;
 
+using vx::test::whenModal;
+
 namespace {
 
 const QString kProg = QStringLiteral("C:\\VAULTIX");
-
-void whenModal(QWidget* dialog, std::function<void()> action)
-{
-    auto* timer = new QTimer(dialog);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, dialog, [=] {
-        if (QApplication::activeModalWidget() != dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
 
 QColor textColour(const QLabel* l)
 {
