@@ -1,8 +1,8 @@
-#include "BackupWindows.h"
-#include "Config.h"
-#include "DriveMap.h"
-#include "FileSystem.h"
-#include "FoformUnit.h"
+#include "backup/ui/BackupWindows.h"
+#include "common/Config.h"
+#include "common/DriveMap.h"
+#include "common/FileSystem.h"
+#include "backup/ui/FoformUnit.h"
 
 #include <QApplication>
 

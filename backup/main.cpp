@@ -1,7 +1,7 @@
-#include "CommandLine.h"
-#include "Config.h"
-#include "DriveMap.h"
-#include "ProgramFile.h"
+#include "backup/engine/CommandLine.h"
+#include "common/Config.h"
+#include "common/DriveMap.h"
+#include "common/ProgramFile.h"
 
 #include <QCoreApplication>
 #include <QLibrary>

@@ -1,9 +1,9 @@
-#include "Catalogue.h"
+#include "common/Catalogue.h"
 
-#include "FileSystem.h"
-#include "Messenger.h"
-#include "TextFile.h"
-#include "WinFile.h"
+#include "common/FileSystem.h"
+#include "common/Messenger.h"
+#include "common/TextFile.h"
+#include "common/WinFile.h"
 
 #include <QStringView>
 

@@ -1,4 +1,4 @@
-#include "Config.h"
+#include "common/Config.h"
 
 #include <QSettings>
 
@@ -23,6 +23,11 @@ Config Config::load(const QString& iniHostPath)
         c.fetchTimeoutSeconds = s.value(QStringLiteral("Frissites/IdokorlatMp")).toInt();
     if (s.contains(QStringLiteral("Frissites/MaxMeret")))
         c.fetchMaxBytes = s.value(QStringLiteral("Frissites/MaxMeret")).toLongLong();
+    str("Tamogatas/Honlap", c.webSiteUrl);
+    str("Tamogatas/Kezikonyv", c.manualPath);
+    str("Program/WineParancs", c.wineCommand);
+    if (s.contains(QStringLiteral("Program/JelszoKulcs")))
+        c.passwordKey = s.value(QStringLiteral("Program/JelszoKulcs")).toInt() & 0xFF;
     return c;
 }
 

@@ -19,6 +19,15 @@ struct Config
     QString updateSigningKey;
     int fetchTimeoutSeconds = 30;
     qint64 fetchMaxBytes = 256ll * 1024 * 1024;
+    // The vendor's web site; the manual is a document on it.
+    QString webSiteUrl = QStringLiteral("http://www.orvex.hu");
+    QString manualPath = QStringLiteral("/files/orvexadoku.pdf");
+    // How a sibling (a Windows program) is started on a host that is not
+    // Windows; the prefix of the drive map is passed on to it.
+    QString wineCommand = QStringLiteral("wine");
+    // One-byte key of the operators' stored passwords. Every workstation of an
+    // office must use the same value, or nobody can log in.
+    int passwordKey = 0xA5;
 
     static QString fileName() { return QStringLiteral("beallitasok.ini"); }
     static Config load(const QString& iniHostPath);

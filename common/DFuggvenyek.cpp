@@ -1,7 +1,7 @@
-#include "DFuggvenyek.h"
+#include "common/DFuggvenyek.h"
 
-#include "CodePage.h"
-#include "Messenger.h"
+#include "common/CodePage.h"
+#include "common/Messenger.h"
 
 #include <algorithm>
 #include <cmath>

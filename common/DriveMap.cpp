@@ -1,4 +1,4 @@
-#include "DriveMap.h"
+#include "common/DriveMap.h"
 
 #include <QDir>
 #include <QFileInfo>

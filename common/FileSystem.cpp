@@ -1,6 +1,6 @@
-#include "FileSystem.h"
+#include "common/FileSystem.h"
 
-#include "IoError.h"
+#include "common/IoError.h"
 
 #include <QDirIterator>
 #include <QFile>

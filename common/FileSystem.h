@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DriveMap.h"
+#include "common/DriveMap.h"
 
 #include <QDateTime>
 #include <QHash>

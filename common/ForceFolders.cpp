@@ -1,5 +1,5 @@
-#include "DFuggvenyek.h"
-#include "FileSystem.h"
+#include "common/DFuggvenyek.h"
+#include "common/FileSystem.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "IoError.h"
+#include "common/IoError.h"
 
 #include <cerrno>
 

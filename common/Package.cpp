@@ -1,11 +1,11 @@
-#include "Package.h"
+#include "common/Package.h"
 
-#include "CodePage.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "Messenger.h"
-#include "PackedDecoder.h"
-#include "WinFile.h"
+#include "common/CodePage.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/Messenger.h"
+#include "common/PackedDecoder.h"
+#include "common/WinFile.h"
 
 #include <cstring>
 #include <memory>

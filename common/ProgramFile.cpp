@@ -1,4 +1,4 @@
-#include "ProgramFile.h"
+#include "common/ProgramFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "RecordFile.h"
+#include "common/RecordFile.h"
 
-#include "CodePage.h"
-#include "IoError.h"
-#include "WinFile.h"
+#include "common/CodePage.h"
+#include "common/IoError.h"
+#include "common/WinFile.h"
 
 #include <QtEndian>
 

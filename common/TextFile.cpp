@@ -1,9 +1,9 @@
-#include "TextFile.h"
+#include "common/TextFile.h"
 
-#include "CodePage.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "WinFile.h"
+#include "common/CodePage.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/WinFile.h"
 
 #include <QSaveFile>
 

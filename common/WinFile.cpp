@@ -1,7 +1,7 @@
-#include "WinFile.h"
+#include "common/WinFile.h"
 
-#include "FileSystem.h"
-#include "IoError.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
-#include "BackupEngine.h"
+#include "backup/engine/BackupEngine.h"
 
-#include "FileSystem.h"
+#include "common/FileSystem.h"
 
 namespace vx::backup {
 

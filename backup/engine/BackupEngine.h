@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BackupUi.h"
-#include "Catalogue.h"
-#include "Config.h"
+#include "backup/engine/BackupUi.h"
+#include "common/Catalogue.h"
+#include "common/Config.h"
 
 #include <QDate>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "CommandLine.h"
+#include "backup/engine/CommandLine.h"
 
-#include "BackupEngine.h"
-#include "Config.h"
-#include "DFuggvenyek.h"
-#include "DriveMap.h"
-#include "FileSystem.h"
-#include "IoError.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/Config.h"
+#include "common/DFuggvenyek.h"
+#include "common/DriveMap.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
 
 #include <QDate>
 #include <QTextStream>

@@ -1,9 +1,9 @@
-#include "BackupEngine.h"
+#include "backup/engine/BackupEngine.h"
 
-#include "DFuggvenyek.h"
-#include "FileCopy.h"
-#include "FileSystem.h"
-#include "IoError.h"
+#include "common/DFuggvenyek.h"
+#include "backup/engine/FileCopy.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
-#include "FileCopy.h"
+#include "backup/engine/FileCopy.h"
 
-#include "BackupUi.h"
-#include "FileSystem.h"
-#include "IoError.h"
+#include "backup/engine/BackupUi.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
 
 #include <QFile>
 

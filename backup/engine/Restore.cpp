@@ -1,14 +1,14 @@
-#include "Restore.h"
+#include "backup/engine/Restore.h"
 
-#include "BackupEngine.h"
-#include "DFuggvenyek.h"
-#include "FileCopy.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "Recipe.h"
-#include "RecipeTables.h"
-#include "RecordFile.h"
-#include "WinFile.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/DFuggvenyek.h"
+#include "backup/engine/FileCopy.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "backup/recipes/Recipe.h"
+#include "backup/recipes/RecipeTables.h"
+#include "common/RecordFile.h"
+#include "common/WinFile.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Catalogue.h"
+#include "common/Catalogue.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,12 +1,12 @@
-#include "BackupEngine.h"
+#include "backup/engine/BackupEngine.h"
 
-#include "CodePage.h"
-#include "DFuggvenyek.h"
-#include "FileSystem.h"
-#include "RecordFile.h"
-#include "Recipe.h"
-#include "TextFile.h"
-#include "WinFile.h"
+#include "common/CodePage.h"
+#include "common/DFuggvenyek.h"
+#include "common/FileSystem.h"
+#include "common/RecordFile.h"
+#include "backup/recipes/Recipe.h"
+#include "common/TextFile.h"
+#include "common/WinFile.h"
 
 namespace vx::backup {
 

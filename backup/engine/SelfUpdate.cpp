@@ -1,9 +1,9 @@
-#include "SelfUpdate.h"
+#include "backup/engine/SelfUpdate.h"
 
-#include "FileSystem.h"
-#include "IoError.h"
-#include "RecordFile.h"
-#include "WinFile.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/RecordFile.h"
+#include "common/WinFile.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

@@ -1,10 +1,10 @@
-#include "BackupEngine.h"
+#include "backup/engine/BackupEngine.h"
 
-#include "DFuggvenyek.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "TextFile.h"
-#include "WinFile.h"
+#include "common/DFuggvenyek.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/TextFile.h"
+#include "common/WinFile.h"
 
 #include <algorithm>
 

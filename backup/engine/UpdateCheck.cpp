@@ -1,7 +1,7 @@
-#include "UpdateCheck.h"
+#include "backup/engine/UpdateCheck.h"
 
-#include "FileSystem.h"
-#include "VersionText.h"
+#include "common/FileSystem.h"
+#include "common/update/VersionText.h"
 
 namespace vx::backup {
 

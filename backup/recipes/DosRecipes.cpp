@@ -1,8 +1,8 @@
-#include "Recipe.h"
-#include "RecipeHelpers.h"
-#include "RecipeTables.h"
+#include "backup/recipes/Recipe.h"
+#include "backup/recipes/RecipeHelpers.h"
+#include "backup/recipes/RecipeTables.h"
 
-#include "BackupEngine.h"
+#include "backup/engine/BackupEngine.h"
 
 namespace vx::backup {
 

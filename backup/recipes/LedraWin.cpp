@@ -1,9 +1,9 @@
-#include "Recipe.h"
+#include "backup/recipes/Recipe.h"
 
-#include "BackupEngine.h"
-#include "DFuggvenyek.h"
-#include "RecordFile.h"
-#include "WinFile.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/DFuggvenyek.h"
+#include "common/RecordFile.h"
+#include "common/WinFile.h"
 
 #include <array>
 #include <iterator>

@@ -1,10 +1,10 @@
-#include "Recipe.h"
-#include "RecipeHelpers.h"
-#include "RecipeTables.h"
+#include "backup/recipes/Recipe.h"
+#include "backup/recipes/RecipeHelpers.h"
+#include "backup/recipes/RecipeTables.h"
 
-#include "BackupEngine.h"
-#include "DFuggvenyek.h"
-#include "FileSystem.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/DFuggvenyek.h"
+#include "common/FileSystem.h"
 
 namespace vx::backup {
 

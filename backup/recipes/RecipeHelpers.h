@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Recipe.h"
+#include "backup/recipes/Recipe.h"
 
 #include <span>
 

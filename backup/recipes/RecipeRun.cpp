@@ -1,9 +1,9 @@
-#include "Recipe.h"
+#include "backup/recipes/Recipe.h"
 
-#include "BackupEngine.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "WinFile.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/WinFile.h"
 
 namespace vx::backup {
 

@@ -1,11 +1,11 @@
-#include "Recipe.h"
-#include "RecipeTables.h"
+#include "backup/recipes/Recipe.h"
+#include "backup/recipes/RecipeTables.h"
 
-#include "BackupEngine.h"
-#include "DFuggvenyek.h"
-#include "IoError.h"
-#include "RecordFile.h"
-#include "WinFile.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/DFuggvenyek.h"
+#include "common/IoError.h"
+#include "common/RecordFile.h"
+#include "common/WinFile.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
-#include "BackupWindows.h"
+#include "backup/ui/BackupWindows.h"
 
-#include "FModFormUnit.h"
-#include "FoformUnit.h"
-#include "HelpFormUnit.h"
-#include "SajatFTPformUnit.h"
-#include "UtvalasztoFormUnit.h"
-#include "VisszaToltFormUnit.h"
+#include "backup/ui/FModFormUnit.h"
+#include "backup/ui/FoformUnit.h"
+#include "backup/ui/HelpFormUnit.h"
+#include "backup/ui/SajatFTPformUnit.h"
+#include "backup/ui/UtvalasztoFormUnit.h"
+#include "backup/ui/VisszaToltFormUnit.h"
 
 namespace vx::backup {
 

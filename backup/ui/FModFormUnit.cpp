@@ -1,4 +1,4 @@
-#include "FModFormUnit.h"
+#include "backup/ui/FModFormUnit.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "FixedFont.h"
+#include "backup/ui/FixedFont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

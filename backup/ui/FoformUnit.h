@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BackupEngine.h"
-#include "BackupUi.h"
+#include "backup/engine/BackupEngine.h"
+#include "backup/engine/BackupUi.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "HelpFormUnit.h"
+#include "backup/ui/HelpFormUnit.h"
 
-#include "BackupEngine.h"
-#include "FileSystem.h"
-#include "TextFile.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/FileSystem.h"
+#include "common/TextFile.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "LogListBox.h"
+#include "backup/ui/LogListBox.h"
 
 #include <QScrollBar>
 #include <QStyle>

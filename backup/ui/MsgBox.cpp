@@ -1,4 +1,4 @@
-#include "MsgBox.h"
+#include "backup/ui/MsgBox.h"
 
 #include <QGuiApplication>
 #include <QList>

@@ -1,16 +1,16 @@
-#include "SajatFTPformUnit.h"
+#include "backup/ui/SajatFTPformUnit.h"
 
-#include "BackupEngine.h"
-#include "FileSystem.h"
-#include "FixedFont.h"
-#include "HttpFetcher.h"
-#include "IoError.h"
-#include "ListaBetoltes.h"
-#include "MsgBox.h"
-#include "SelfUpdate.h"
-#include "ServerLayout.h"
-#include "UpdateCheck.h"
-#include "UpdateDownload.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/FileSystem.h"
+#include "backup/ui/FixedFont.h"
+#include "common/update/HttpFetcher.h"
+#include "common/IoError.h"
+#include "common/update/ListaBetoltes.h"
+#include "backup/ui/MsgBox.h"
+#include "backup/engine/SelfUpdate.h"
+#include "common/update/ServerLayout.h"
+#include "backup/engine/UpdateCheck.h"
+#include "common/update/UpdateDownload.h"
 
 #include <QApplication>
 #include <QBitmap>

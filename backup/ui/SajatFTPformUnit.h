@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DownloadObserver.h"
-#include "Messenger.h"
+#include "common/update/DownloadObserver.h"
+#include "common/Messenger.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "UtvalasztoFormUnit.h"
+#include "backup/ui/UtvalasztoFormUnit.h"
 
-#include "FileSystem.h"
+#include "common/FileSystem.h"
 
 #include <QComboBox>
 #include <QDir>

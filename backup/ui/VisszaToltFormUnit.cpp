@@ -1,10 +1,10 @@
-#include "VisszaToltFormUnit.h"
+#include "backup/ui/VisszaToltFormUnit.h"
 
-#include "BackupEngine.h"
-#include "DFuggvenyek.h"
-#include "FixedFont.h"
-#include "IoError.h"
-#include "MsgBox.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/DFuggvenyek.h"
+#include "backup/ui/FixedFont.h"
+#include "common/IoError.h"
+#include "backup/ui/MsgBox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Restore.h"
+#include "backup/engine/Restore.h"
 
 #include <QDialog>
 

@@ -2,10 +2,10 @@
 // Nothing may crash, and a local name the guard lets through must lie below
 // the install folder.
 
-#include "DriveMap.h"
-#include "FileList.h"
-#include "FileSystem.h"
-#include "LocalPath.h"
+#include "common/DriveMap.h"
+#include "common/update/FileList.h"
+#include "common/FileSystem.h"
+#include "common/update/LocalPath.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 // may be written outside the target folder, and the token decoder must give
 // the same bytes whatever the block boundaries are.
 
-#include "DriveMap.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "Messenger.h"
-#include "Package.h"
-#include "PackedDecoder.h"
+#include "common/DriveMap.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/Messenger.h"
+#include "common/Package.h"
+#include "common/PackedDecoder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "FetchResult.h"
+#include "common/update/FetchResult.h"
 
-#include "IoError.h"
+#include "common/IoError.h"
 
 namespace vx::update {
 

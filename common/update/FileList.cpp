@@ -1,6 +1,6 @@
-#include "FileList.h"
+#include "common/update/FileList.h"
 
-#include "CodePage.h"
+#include "common/CodePage.h"
 
 namespace vx::update {
 

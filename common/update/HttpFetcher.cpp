@@ -1,8 +1,8 @@
-#include "HttpFetcher.h"
+#include "common/update/HttpFetcher.h"
 
-#include "Config.h"
-#include "FileSystem.h"
-#include "IoError.h"
+#include "common/Config.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

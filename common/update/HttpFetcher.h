@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FetchResult.h"
+#include "common/update/FetchResult.h"
 
 #include <QList>
 #include <QSslCertificate>

@@ -1,8 +1,8 @@
-#include "ListaBetoltes.h"
+#include "common/update/ListaBetoltes.h"
 
-#include "HttpFetcher.h"
-#include "IoError.h"
-#include "ServerLayout.h"
+#include "common/update/HttpFetcher.h"
+#include "common/IoError.h"
+#include "common/update/ServerLayout.h"
 
 namespace vx::update {
 

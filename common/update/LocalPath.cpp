@@ -1,6 +1,6 @@
-#include "LocalPath.h"
+#include "common/update/LocalPath.h"
 
-#include "FileSystem.h"
+#include "common/FileSystem.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

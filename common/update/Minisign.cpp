@@ -1,4 +1,4 @@
-#include "Minisign.h"
+#include "common/update/Minisign.h"
 
 #include <QFile>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Offline.h"
+#include "common/update/Offline.h"
 
 #include <QNetworkInformation>
 #include <QNetworkInterface>

@@ -1,4 +1,4 @@
-#include "ServerLayout.h"
+#include "common/update/ServerLayout.h"
 
 namespace vx::update {
 

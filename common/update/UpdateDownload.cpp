@@ -1,16 +1,16 @@
-#include "UpdateDownload.h"
+#include "common/update/UpdateDownload.h"
 
-#include "Config.h"
-#include "DownloadObserver.h"
-#include "FileList.h"
-#include "FileSystem.h"
-#include "HttpFetcher.h"
-#include "IoError.h"
-#include "LocalPath.h"
-#include "Messenger.h"
-#include "Minisign.h"
-#include "VersionText.h"
-#include "WinFile.h"
+#include "common/Config.h"
+#include "common/update/DownloadObserver.h"
+#include "common/update/FileList.h"
+#include "common/FileSystem.h"
+#include "common/update/HttpFetcher.h"
+#include "common/IoError.h"
+#include "common/update/LocalPath.h"
+#include "common/Messenger.h"
+#include "common/update/Minisign.h"
+#include "common/update/VersionText.h"
+#include "common/WinFile.h"
 
 namespace vx::update {
 

@@ -1,8 +1,8 @@
-#include "VersionText.h"
+#include "common/update/VersionText.h"
 
-#include "FileSystem.h"
-#include "IoError.h"
-#include "TextFile.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/TextFile.h"
 
 namespace vx::update {
 

@@ -1,6 +1,6 @@
-#include "CodePage.h"
-#include "RecordFile.h"
-#include "TempPrefix.h"
+#include "common/CodePage.h"
+#include "common/RecordFile.h"
+#include "tests/support/TempPrefix.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
-#include "BackupEngine.h"
-#include "FileSystem.h"
-#include "Recipe.h"
-#include "RecipeTables.h"
-#include "RecordingUi.h"
-#include "TempPrefix.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/FileSystem.h"
+#include "backup/recipes/Recipe.h"
+#include "backup/recipes/RecipeTables.h"
+#include "tests/support/RecordingUi.h"
+#include "tests/support/TempPrefix.h"
 
 #include <QFile>
 #include <QTest>

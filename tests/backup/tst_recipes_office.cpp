@@ -1,8 +1,8 @@
-#include "BackupEngine.h"
-#include "Catalogue.h"
-#include "FileSystem.h"
-#include "FixtureOffice.h"
-#include "RecordingUi.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/Catalogue.h"
+#include "common/FileSystem.h"
+#include "tests/support/FixtureOffice.h"
+#include "tests/support/RecordingUi.h"
 
 #include <QDir>
 #include <QDirIterator>

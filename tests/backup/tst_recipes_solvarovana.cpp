@@ -1,11 +1,11 @@
-#include "BackupEngine.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "Recipe.h"
-#include "RecipeTables.h"
-#include "RecordFile.h"
-#include "RecordingUi.h"
-#include "TempPrefix.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "backup/recipes/Recipe.h"
+#include "backup/recipes/RecipeTables.h"
+#include "common/RecordFile.h"
+#include "tests/support/RecordingUi.h"
+#include "tests/support/TempPrefix.h"
 
 #include <QDir>
 #include <QFile>

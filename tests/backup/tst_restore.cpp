@@ -1,11 +1,11 @@
-#include "BackupEngine.h"
-#include "CodePage.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "RecordFile.h"
-#include "RecordingUi.h"
-#include "Restore.h"
-#include "TempPrefix.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/CodePage.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/RecordFile.h"
+#include "tests/support/RecordingUi.h"
+#include "backup/engine/Restore.h"
+#include "tests/support/TempPrefix.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "BackupEngine.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "RecordingUi.h"
-#include "TempPrefix.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "tests/support/RecordingUi.h"
+#include "tests/support/TempPrefix.h"
 
 #include <QDir>
 #include <QFile>

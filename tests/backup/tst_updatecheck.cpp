@@ -1,7 +1,7 @@
-#include "FileSystem.h"
-#include "SelfUpdate.h"
-#include "TempPrefix.h"
-#include "UpdateCheck.h"
+#include "common/FileSystem.h"
+#include "backup/engine/SelfUpdate.h"
+#include "tests/support/TempPrefix.h"
+#include "backup/engine/UpdateCheck.h"
 
 #include <QDir>
 #include <QFile>

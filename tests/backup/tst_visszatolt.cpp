@@ -1,11 +1,11 @@
-#include "BackupEngine.h"
-#include "CodePage.h"
-#include "FileSystem.h"
-#include "MsgBox.h"
-#include "RecordFile.h"
-#include "RecordingUi.h"
-#include "TempPrefix.h"
-#include "VisszaToltFormUnit.h"
+#include "backup/engine/BackupEngine.h"
+#include "common/CodePage.h"
+#include "common/FileSystem.h"
+#include "backup/ui/MsgBox.h"
+#include "common/RecordFile.h"
+#include "tests/support/RecordingUi.h"
+#include "tests/support/TempPrefix.h"
+#include "backup/ui/VisszaToltFormUnit.h"
 
 #include <QComboBox>
 #include <QFontInfo>

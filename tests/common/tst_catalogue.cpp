@@ -1,9 +1,9 @@
-#include "Catalogue.h"
-#include "CodePage.h"
-#include "DriveMap.h"
-#include "FileSystem.h"
-#include "Messenger.h"
-#include "RecordFile.h"
+#include "common/Catalogue.h"
+#include "common/CodePage.h"
+#include "common/DriveMap.h"
+#include "common/FileSystem.h"
+#include "common/Messenger.h"
+#include "common/RecordFile.h"
 
 #include <QDir>
 #include <QFile>

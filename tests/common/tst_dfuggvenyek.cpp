@@ -1,6 +1,6 @@
-#include "CodePage.h"
-#include "DFuggvenyek.h"
-#include "Messenger.h"
+#include "common/CodePage.h"
+#include "common/DFuggvenyek.h"
+#include "common/Messenger.h"
 
 #include <QSet>
 #include <QTest>

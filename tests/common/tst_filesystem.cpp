@@ -1,9 +1,9 @@
-#include "DFuggvenyek.h"
-#include "DriveMap.h"
-#include "FileSystem.h"
-#include "IoError.h"
-#include "TextFile.h"
-#include "WinFile.h"
+#include "common/DFuggvenyek.h"
+#include "common/DriveMap.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/TextFile.h"
+#include "common/WinFile.h"
 
 #include <QDir>
 #include <QDirIterator>

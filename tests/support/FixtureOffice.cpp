@@ -1,6 +1,6 @@
-#include "FixtureOffice.h"
+#include "tests/support/FixtureOffice.h"
 
-#include "FileSystem.h"
+#include "common/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>

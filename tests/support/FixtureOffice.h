@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DriveMap.h"
-#include "OfficeGenerator.h"
+#include "common/DriveMap.h"
+#include "tools/officegen/OfficeGenerator.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackupUi.h"
+#include "backup/engine/BackupUi.h"
 
 #include <QList>
 #include <QPair>

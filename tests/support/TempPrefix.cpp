@@ -1,4 +1,4 @@
-#include "TempPrefix.h"
+#include "tests/support/TempPrefix.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "WhenModal.h"
+#include "tests/support/WhenModal.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "Catalogue.h"
-#include "CodePage.h"
-#include "FileSystem.h"
-#include "FixtureOffice.h"
-#include "Messenger.h"
-#include "RecordFile.h"
-#include "TextFile.h"
-#include "WinFile.h"
+#include "common/Catalogue.h"
+#include "common/CodePage.h"
+#include "common/FileSystem.h"
+#include "tests/support/FixtureOffice.h"
+#include "common/Messenger.h"
+#include "common/RecordFile.h"
+#include "common/TextFile.h"
+#include "common/WinFile.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

@@ -3,9 +3,9 @@
 // Small helpers shared by the update tests: a C: drive in a temporary folder
 // and a messenger that records what the user would have seen.
 
-#include "DriveMap.h"
-#include "FileSystem.h"
-#include "Messenger.h"
+#include "common/DriveMap.h"
+#include "common/FileSystem.h"
+#include "common/Messenger.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "FileList.h"
-#include "LocalPath.h"
-#include "UpdateTestKit.h"
+#include "common/update/FileList.h"
+#include "common/update/LocalPath.h"
+#include "tests/update/UpdateTestKit.h"
 
 #include <QTest>
 

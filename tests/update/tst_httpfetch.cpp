@@ -1,10 +1,10 @@
-#include "Config.h"
-#include "FetchResult.h"
-#include "HttpFetcher.h"
-#include "HttpTestServer.h"
-#include "IoError.h"
-#include "ListaBetoltes.h"
-#include "UpdateTestKit.h"
+#include "common/Config.h"
+#include "common/update/FetchResult.h"
+#include "common/update/HttpFetcher.h"
+#include "tests/support/HttpTestServer.h"
+#include "common/IoError.h"
+#include "common/update/ListaBetoltes.h"
+#include "tests/update/UpdateTestKit.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
-#include "IoError.h"
-#include "Package.h"
-#include "UpdateTestKit.h"
+#include "common/IoError.h"
+#include "common/Package.h"
+#include "tests/update/UpdateTestKit.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "Config.h"
-#include "DownloadObserver.h"
-#include "HttpFetcher.h"
-#include "HttpTestServer.h"
-#include "IoError.h"
-#include "UpdateDownload.h"
-#include "UpdateTestKit.h"
+#include "common/Config.h"
+#include "common/update/DownloadObserver.h"
+#include "common/update/HttpFetcher.h"
+#include "tests/support/HttpTestServer.h"
+#include "common/IoError.h"
+#include "common/update/UpdateDownload.h"
+#include "tests/update/UpdateTestKit.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
-#include "ServerLayout.h"
-#include "UpdateTestKit.h"
-#include "VersionText.h"
+#include "common/update/ServerLayout.h"
+#include "tests/update/UpdateTestKit.h"
+#include "common/update/VersionText.h"
 
-#include "IoError.h"
+#include "common/IoError.h"
 
 #include <QTest>
 

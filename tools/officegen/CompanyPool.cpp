@@ -1,4 +1,4 @@
-#include "CompanyPool.h"
+#include "tools/officegen/CompanyPool.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "OfficeGenerator.h"
+#include "tools/officegen/OfficeGenerator.h"
 
-#include "IoError.h"
-#include "OfficePlan.h"
+#include "common/IoError.h"
+#include "tools/officegen/OfficePlan.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "OfficePlan.h"
+#include "tools/officegen/OfficePlan.h"
 
-#include "CodePage.h"
-#include "RecordFile.h"
+#include "common/CodePage.h"
+#include "common/RecordFile.h"
 
 #include <algorithm>
 #include <cmath>

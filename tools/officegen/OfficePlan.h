@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CompanyPool.h"
-#include "OfficeGenerator.h"
-#include "SeededRandom.h"
+#include "tools/officegen/CompanyPool.h"
+#include "tools/officegen/OfficeGenerator.h"
+#include "tools/officegen/SeededRandom.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -1,8 +1,8 @@
-#include "OfficePlan.h"
+#include "tools/officegen/OfficePlan.h"
 
-#include "CodePage.h"
-#include "RecordFile.h"
-#include "SiblingTables.h"
+#include "common/CodePage.h"
+#include "common/RecordFile.h"
+#include "tools/officegen/SiblingTables.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "SiblingTables.h"
+#include "tools/officegen/SiblingTables.h"
 
 namespace vx::officetables {
 

@@ -1,5 +1,5 @@
-#include "IoError.h"
-#include "OfficeGenerator.h"
+#include "common/IoError.h"
+#include "tools/officegen/OfficeGenerator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
