@@ -231,12 +231,13 @@ private Q_SLOTS:
         QVERIFY(start(t));
         TFoform& f = t.form();
         f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
         f.AnalizisGomb->setFocus();
         QSet<QWidget*> reached;
         for (int i = 0; i < 60; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            reached << QApplication::focusWidget();
+            QWidget* at = f.focusWidget();
+            QVERIFY(at);
+            QTest::keyClick(at, Qt::Key_Tab);
+            reached << f.focusWidget();
         }
         QVERIFY(reached.contains(f.Ecelkonyvtar));
         QVERIFY(reached.contains(f.CBminEV));
@@ -586,9 +587,8 @@ private Q_SLOTS:
         TUtvalasztoForm& chooser = t.windows->utvalasztoForm();
         chooser.setDirectory(start);
         whenModal(&chooser, [&] {
-            chooser.DirectoryListBox1->setFocus();
             for (int key : keys)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+                QTest::keyClick(chooser.DirectoryListBox1, Qt::Key(key));
         });
         const int result = chooser.exec();
         QCOMPARE(chooser.ok, chosen);

@@ -4,6 +4,7 @@
 #include "backup/ui/MsgBox.h"
 #include "common/RecordFile.h"
 #include "tests/support/RecordingUi.h"
+#include "tests/support/ComboText.h"
 #include "tests/support/TempPrefix.h"
 #include "backup/ui/VisszaToltFormUnit.h"
 
@@ -12,8 +13,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 
 using namespace vx;
@@ -59,18 +58,6 @@ int firstBlank(const QImage& image, const QRect& region, int from)
             return x;
     }
     return -1;
-}
-
-// The width a drop-down list gives the text of its chosen item.
-int textRoom(QComboBox* box)
-{
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.currentText = box->currentText();
-    option.frame = true;
-    return box->style()
-        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
-        .width();
 }
 
 struct Tool
@@ -267,12 +254,11 @@ private Q_SLOTS:
         t.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.form));
         QCOMPARE(t.form.EvLista->currentText(), u"Válasszon!"_qs);
-        const QFontMetrics metrics(t.form.EvLista->font());
-        QVERIFY(textRoom(t.form.EvLista) >= metrics.horizontalAdvance(u"Válasszon!"_qs));
+        QVERIFY(test::showsItsTextWhole(t.form.EvLista));
         t.choose(u"SOLVA2001 program"_qs);
         QCOMPARE(t.form.EvLista->currentText(), u"Összes év"_qs);
         QCoreApplication::processEvents(); // the layout follows the new items
-        QVERIFY(textRoom(t.form.EvLista) >= metrics.horizontalAdvance(u"Összes év"_qs));
+        QVERIFY(test::showsItsTextWhole(t.form.EvLista));
     }
 
     void missingList()
