@@ -89,6 +89,17 @@ QString refusedNameText(const QString& localName)
     return QStringLiteral("Kihagyva, nem engedélyezett fájlnév: ") + localName;
 }
 
+QString refusedSummaryText(const QStringList& localNames)
+{
+    // A hostile list may name thousands; the box stays on the screen.
+    constexpr qsizetype kShown = 20;
+    QString text = QStringLiteral("A fájllista ezeket a fájlokat nem engedélyezett néven kérte, ezért kihagytam őket:\n")
+        + localNames.mid(0, kShown).join(QLatin1Char('\n'));
+    if (localNames.size() > kShown)
+        text += QStringLiteral("\n... és még %1 fájlt.").arg(localNames.size() - kShown);
+    return text;
+}
+
 QString unverifiedText(const QString& localName)
 {
     return QStringLiteral("A(z) ") + localName

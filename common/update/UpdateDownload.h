@@ -63,6 +63,8 @@ DownloadResult downloadListedFiles(FileSystem& fs, HttpFetcher& fetcher, const C
 // Texts shown by the walk; the windows' tests compare against them.
 QString refusedNameText(const QString& localName);
 QString unverifiedText(const QString& localName);
+// Every refused name of one walk, told once at its end.
+QString refusedSummaryText(const QStringList& localNames);
 QString localFileBusyText(const QString& localName, int error);
 
 } // namespace vx::update

@@ -8,6 +8,8 @@
 #include "common/update/Offline.h"
 #include "tests/support/RecordingUi.h"
 #include "backup/ui/SajatFTPformUnit.h"
+#include "backup/engine/UpdateCheck.h"
+#include "common/update/UpdateDownload.h"
 #include "tests/support/TempPrefix.h"
 #include "tests/support/WhenModal.h"
 
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -113,8 +116,18 @@ private Q_SLOTS:
         QCOMPARE(d.Image1->geometry(), QRect(16, 40, 200, 200));
         QCOMPARE(d.Image3->geometry(), QRect(232, 72, 105, 105));
         QCOMPARE(d.Image2->geometry(), QRect(352, 40, 200, 200));
-        QCOMPARE(d.Eszoveg->geometry(), QRect(56, 280, 297, 21));
-        QCOMPARE(d.EFajlnev->geometry(), QRect(56, 312, 297, 21));
+        // A caption is never covered by its field; the fields keep their right
+        // edge and start at 56 or, when the font needs it, after the caption.
+        for (const auto& [caption, field, top] : {std::make_tuple(d.StaticText2, d.Eszoveg, 280),
+                                                  std::make_tuple(d.Label1, d.EFajlnev, 312)}) {
+            QVERIFY2(caption->geometry().right() < field->x(), qPrintable(caption->text()));
+            QVERIFY(caption->width() >= caption->sizeHint().width());
+            QVERIFY(field->x() >= 56);
+            QCOMPARE(field->geometry().right(), 56 + 297 - 1);
+            QCOMPARE(field->y(), top);
+            QCOMPARE(field->height(), 21);
+            QCOMPARE(caption->buddy(), field);
+        }
         QCOMPARE(d.LetoltesGomb->geometry(), QRect(376, 288, 89, 41));
         QCOMPARE(d.MegseGomb->geometry(), QRect(480, 288, 75, 41));
         QCOMPARE(d.Eszoveg->palette().color(QPalette::Text), QColor(Qt::yellow));
@@ -168,12 +181,15 @@ private Q_SLOTS:
         s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
         s.serve(QStringLiteral("adat.dta"), "adat");
         bool secondPressPossible = false;
+        bool cancelIcon = false;
         auto attempt = [&](bool fetchList) {
             TSajatFTPform d(*s.engine);
             if (fetchList)
                 d.ListaBetoltesHTTP();
             d.LetoltesGomb->click();
             secondPressPossible = secondPressPossible || d.LetoltesGomb->isEnabled();
+            cancelIcon = d.MegseGomb->icon().pixmap(16).toImage()
+                == d.style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16).toImage();
             return std::make_tuple(d.sikeres_letoltes, d.Eszoveg->text(), d.MegseGomb->text());
         };
 
@@ -187,6 +203,7 @@ private Q_SLOTS:
             QVERIFY(!ok);
             QCOMPARE(status, QStringLiteral("A letöltés befejeződött."));
             QCOMPARE(button, QStringLiteral("&Mégse"));
+            QVERIFY(cancelIcon);
         }
         QCOMPARE(s.localBytes(counter), QByteArray("\x03\x00\x00\x00", 4));
 
@@ -205,9 +222,36 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(status, QStringLiteral("Nyomja meg a \"Telepítés\" gombot!"));
         QCOMPARE(button, QStringLiteral("&Telepítés"));
+        QVERIFY2(!cancelIcon, "\"&Telepítés\" does not carry the cancel icon");
         QVERIFY(!QFile::exists(s.host(counter)));
         QCOMPARE(s.localBytes(QStringLiteral("Vaultix.ex")), QByteArray("uj program"));
         QVERIFY2(!secondPressPossible, "\"&Letöltés\" stays disabled for the run");
+    }
+
+    // Hostile names are told together once the download is over, not flashed
+    // one by one in the status line.
+    void refusalsToldOnceAtTheEnd()
+    {
+        Site s;
+        s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
+        s.serve(QStringLiteral("x"), "rossz");
+        s.serve(QStringLiteral("adat.dta"), "adat");
+        s.serve(QStringLiteral("filelist.txt"), "x\t..\\kint.dta\t0000.00.00\r\n"
+                                                "x\tC:\\kint.dta\t0000.00.00\r\n"
+                                                "adat.dta\tadat.dta\t0000.00.00\r\n"
+                                                "x\tbeallitasok.ini\t0000.00.00\r\n");
+        TSajatFTPform d(*s.engine);
+        d.ListaBetoltesHTTP();
+        d.show();
+        QStringList statusLines;
+        connect(d.Eszoveg, &QLineEdit::textChanged, this, [&](const QString& t) { statusLines << t; });
+        d.LetoltesGomb->click();
+        QCOMPARE(MsgBox::recordedTexts(),
+                 QStringList{update::refusedSummaryText({QStringLiteral("..\\kint.dta"), QStringLiteral("C:\\kint.dta"),
+                                                         QStringLiteral("beallitasok.ini")})});
+        QCOMPARE(statusLines, QStringList({QStringLiteral("Fájlok letöltése. Türelmet kérek..."),
+                                           QStringLiteral("A letöltés befejeződött.")}));
+        QCOMPARE(s.localBytes(QStringLiteral("adat.dta")), QByteArray("adat"));
     }
 
     void closingWithoutAProgramFileJustCloses()
@@ -328,6 +372,26 @@ private Q_SLOTS:
         w.foform().ProgFrissGomb->click();
         QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("Nincs internet")});
         update::setOfflineProbe([] { return false; });
+
+        // The update server cannot be reached: said so, and no dialog that
+        // would show a bare " verzió".
+        {
+            Config away = s.config;
+            away.updateBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort());
+            BackupWindows other(s.fs, away, {QStringLiteral("Vaultix.exe"), QStringLiteral("Orvex")});
+            other.foform().show();
+            QVERIFY(QTest::qWaitFor([&] { return other.foform().isActivated(); }));
+            bool opened = false;
+            whenModal(&other.sajatFtpForm(), [&] {
+                opened = true;
+                other.sajatFtpForm().reject();
+            });
+            MsgBox::clearRecorded();
+            other.foform().ProgFrissGomb->setEnabled(true);
+            other.foform().ProgFrissGomb->click();
+            QCOMPARE(MsgBox::recordedTexts(), QStringList{unreachableServerText()});
+            QVERIFY(!opened);
+        }
 
         // Online with the same version on the server: the dialog opens unmarked.
         s.serve(QStringLiteral("vaultixver.txt"), "25.01.0115\r\n");
