@@ -12,6 +12,7 @@
 #include "common/update/UpdateDownload.h"
 #include "tests/support/TempPrefix.h"
 #include "tests/support/WhenModal.h"
+#include "tests/update/UpdateTestKit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,7 @@ namespace {
 
 const QString kProg = QStringLiteral("C:\\VAULTIX");
 
+
 QColor textColour(const QLabel* l)
 {
     return l->palette().color(QPalette::WindowText);
@@ -52,7 +54,7 @@ struct Site
     test::RecordingUi ui;
     std::unique_ptr<BackupEngine> engine;
 
-    Site()
+    explicit Site(const QString& signingKey = {})
     {
         QDir().mkpath(prefix.host(kProg));
         QDir().mkpath(prefix.root() + QStringLiteral("/srv/update/vaultix"));
@@ -60,6 +62,7 @@ struct Site
         server.start();
         config.updateBaseUrl = server.baseUrl();
         config.fetchTimeoutSeconds = 10;
+        config.updateSigningKey = signingKey;
         engine = std::make_unique<BackupEngine>(fs, ui, config);
         engine->initValues(QDate(2025, 1, 16), {QStringLiteral("Vaultix.exe")});
     }
@@ -266,21 +269,39 @@ private Q_SLOTS:
         QVERIFY(!ended);
     }
 
-    // The download brings Vaultix.ex; closing the dialog hands it to the
-    // renaming program, which waits for the tool, swaps and starts the new one.
-    void swapHandOver()
+    // The whole self-update: the server offers a new program and a new windows
+    // module, both signed; the download checks them and leaves the module in
+    // use alone; "&Telepítés" hands both to the real renaming program, which
+    // waits for the tool to end, swaps them together and starts the program,
+    // and the program then runs the new windows.
+    void selfUpdateEndToEnd()
     {
-        Site s;
-        const QString zelkora = qEnvironmentVariable("VX_BIN_DIR") + QStringLiteral("/Zelkora.exe");
-        QVERIFY2(QFile::exists(zelkora), "Zelkora.exe is built beside the programs");
-        QVERIFY(QFile::copy(zelkora, s.host(QStringLiteral("Zelkora.exe"))));
-        const QByteArray oldProgram = "#!/bin/sh\necho regi > indult.txt\n";
-        const QByteArray newProgram = "#!/bin/sh\necho uj > indult.txt\n";
+        const QString bin = qEnvironmentVariable("VX_BIN_DIR");
+        const testkit::Signer signer;
+        Site s(signer.publicKeyText());
+        auto bytesOf = [](const QString& hostPath) {
+            QFile f(hostPath);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray oldProgram = bytesOf(bin + QStringLiteral("/Vaultix.exe"));
+        // The same program with a few bytes after its end, which it ignores.
+        const QByteArray newProgram = oldProgram + "\nuj program";
+        const QByteArray oldWindows = bytesOf(qEnvironmentVariable("VX_MARKER_WINDOWS_regi"));
+        const QByteArray newWindows = bytesOf(qEnvironmentVariable("VX_MARKER_WINDOWS_uj"));
+        QVERIFY(!oldProgram.isEmpty() && !oldWindows.isEmpty() && !newWindows.isEmpty());
+        const QString module = qEnvironmentVariable("VX_WINDOWS_MODULE"); // VaultixUi.so, .dll
+
+        QVERIFY(QFile::copy(bin + QStringLiteral("/Zelkora.exe"), s.host(QStringLiteral("Zelkora.exe"))));
         s.local(QStringLiteral("Vaultix.exe"), oldProgram);
-        QFile::setPermissions(s.host(QStringLiteral("Vaultix.exe")), QFile::permissions(zelkora));
+        QFile::setPermissions(s.host(QStringLiteral("Vaultix.exe")), QFile::permissions(bin + QStringLiteral("/Vaultix.exe")));
+        s.local(module, oldWindows, QDate(2025, 1, 15));
         s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
         s.serve(QStringLiteral("Vaultix.ex"), newProgram);
-        s.serve(QStringLiteral("filelist.txt"), "Vaultix.ex\tVaultix.ex\t2025.03.01\r\n");
+        s.serve(QStringLiteral("Vaultix.ex.minisig"), signer.sign(newProgram));
+        s.serve(module, newWindows);
+        s.serve(module + QStringLiteral(".minisig"), signer.sign(newWindows));
+        s.serve(QStringLiteral("filelist.txt"), "Vaultix.ex\tVaultix.ex\t2025.03.01\r\n"
+                                                + module.toLatin1() + "\t" + module.toLatin1() + "\t2025.03.01\r\n");
         const QString messages = s.prefix.root() + QStringLiteral("/zelkora.txt");
         qputenv("ZELKORA_UZENETEK", QFile::encodeName(messages));
 
@@ -297,21 +318,28 @@ private Q_SLOTS:
         d.show();
         d.LetoltesGomb->click();
         QVERIFY(d.sikeres_letoltes);
-        d.close(); // the window's close box
+        QVERIFY(MsgBox::recordedTexts().isEmpty());
+        // Nothing the tool runs has changed before the user installs.
+        QCOMPARE(s.localBytes(module), oldWindows);
+        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.exe")), oldProgram);
+
+        d.close(); // the window's close box installs too
         QVERIFY(ended);
         QVERIFY(!d.isVisible());
-
         QTest::qWait(300);
-        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.exe")), oldProgram);
+        QCOMPARE(s.localBytes(module), oldWindows);
         tool.closeWriteChannel();
         QVERIFY(tool.waitForFinished());
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.host(QStringLiteral("indult.txt"))), 20000);
-        QCOMPARE(s.localBytes(QStringLiteral("indult.txt")), QByteArray("uj\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.host(QStringLiteral("ablakok.txt"))), 20000);
+        QCOMPARE(s.localBytes(QStringLiteral("ablakok.txt")), QByteArray("uj"));
         QCOMPARE(s.localBytes(QStringLiteral("Vaultix.exe")), newProgram);
         QCOMPARE(s.localBytes(QStringLiteral("Vaultix.ex_")), oldProgram);
+        QCOMPARE(s.localBytes(module), newWindows);
+        QCOMPARE(s.localBytes(module.chopped(1) + QLatin1Char('_')), oldWindows);
         QVERIFY(!QFile::exists(s.host(QStringLiteral("Vaultix.ex"))));
-        QVERIFY(!QFile::exists(messages));
+        QVERIFY(!QFile::exists(s.host(module + QStringLiteral(".uj"))));
+        QVERIFY2(!QFile::exists(messages), bytesOf(messages).constData());
         qunsetenv("ZELKORA_UZENETEK");
     }
 
