@@ -137,56 +137,69 @@ DownloadResult downloadListedFiles(FileSystem& fs, HttpFetcher& fetcher, const C
     QStringList programPaths; // ownProgram: program files written by this walk
     bool codeMissed = false;  // a program or loaded file that was due did not come
     const QList<FileListEntry> entries = parseFileList(listBytes);
-    for (const FileListEntry& e : entries) {
-        observer.lineStarting(e.localName);
-        const auto place = placementOf(fs, request, e);
-        if (!place) {
-            const QString shown = e.localName.isEmpty() ? e.serverName : e.localName;
-            result.refused << shown;
-            observer.lineRefused(refusedNameText(shown));
-            continue;
-        }
-
-        QString localDate = QStringLiteral("0000.00.00");
-        const FileFacts facts = fs.facts(place->local);
-        if (facts.exists && !facts.isFolder) {
-            // A staged file leaves the one in use alone, so it need not be writable.
-            if (!place->staged && !localFileWritable(fs, messenger, place->local, e.localName))
+    auto discardWaiting = [&] {
+        for (const StagedFile& s : std::as_const(result.staged))
+            removeIfThere(fs, s.staged);
+        for (const QString& p : std::as_const(programPaths))
+            removeIfThere(fs, p);
+        result.staged.clear();
+    };
+    try {
+        for (const FileListEntry& e : entries) {
+            observer.lineStarting(e.localName);
+            const auto place = placementOf(fs, request, e);
+            if (!place) {
+                const QString shown = e.localName.isEmpty() ? e.serverName : e.localName;
+                result.refused << shown;
+                observer.lineRefused(refusedNameText(shown));
                 continue;
-            localDate = dateText(facts.lastWrite().date());
-        }
-        if (!needsFetch(e.date, localDate))
-            continue;
+            }
 
-        observer.fileFetching(e.localName);
-        const QString address = request.serverFolder + e.serverName;
-        const FetchResult r = fetcher.fetchToFile(address, fs, place->target);
-        const bool program = isProgramFile(e.localName);
-        if (r.connectionFailure()) {
-            result.connectionLost = true;
-            codeMissed = codeMissed || program || place->staged;
-            continue;
+            QString localDate = QStringLiteral("0000.00.00");
+            const FileFacts facts = fs.facts(place->local);
+            if (facts.exists && !facts.isFolder) {
+                // A staged file leaves the one in use alone, so it need not be writable.
+                if (!place->staged && !localFileWritable(fs, messenger, place->local, e.localName))
+                    continue;
+                localDate = dateText(facts.lastWrite().date());
+            }
+            if (!needsFetch(e.date, localDate))
+                continue;
+
+            observer.fileFetching(e.localName);
+            const QString address = request.serverFolder + e.serverName;
+            const FetchResult r = fetcher.fetchToFile(address, fs, place->target);
+            const bool program = isProgramFile(e.localName);
+            if (r.connectionFailure()) {
+                result.connectionLost = true;
+                codeMissed = codeMissed || program || place->staged;
+                continue;
+            }
+            if (!r.ok())
+                throw r.toIoError(address);
+            result.fetched << e.localName;
+            if (!program && !place->staged)
+                continue;
+            if (signing && !signatureValid(fetcher, fs, key, address, place->target, &result.connectionLost)) {
+                fs.remove(place->target);
+                result.unverified << e.localName;
+                messenger.showMessage(unverifiedText(e.localName));
+                continue;
+            }
+            if (place->staged) {
+                const StagedFile staged{place->target, place->local};
+                result.staged.removeAll(staged);
+                result.staged << staged;
+            }
+            if (program) {
+                result.programArrived = true;
+                programPaths << place->target;
+            }
         }
-        if (!r.ok())
-            throw r.toIoError(address);
-        result.fetched << e.localName;
-        if (!program && !place->staged)
-            continue;
-        if (signing && !signatureValid(fetcher, fs, key, address, place->target, &result.connectionLost)) {
-            fs.remove(place->target);
-            result.unverified << e.localName;
-            messenger.showMessage(unverifiedText(e.localName));
-            continue;
-        }
-        if (place->staged) {
-            const StagedFile staged{place->target, place->local};
-            result.staged.removeAll(staged);
-            result.staged << staged;
-        }
-        if (program) {
-            result.programArrived = true;
-            programPaths << place->target;
-        }
+    } catch (const IoError&) {
+        if (request.ownProgram)
+            discardWaiting();
+        throw;
     }
 
     // A program updating itself is swapped in whole or not at all; what is left
@@ -194,11 +207,7 @@ DownloadResult downloadListedFiles(FileSystem& fs, HttpFetcher& fetcher, const C
     // attempt, which would then not fetch it again.
     if (request.ownProgram && (!result.programArrived || codeMissed || !result.unverified.isEmpty())) {
         result.programArrived = false;
-        for (const StagedFile& s : std::as_const(result.staged))
-            removeIfThere(fs, s.staged);
-        for (const QString& p : std::as_const(programPaths))
-            removeIfThere(fs, p);
-        result.staged.clear();
+        discardWaiting();
     }
     return result;
 }

@@ -257,27 +257,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("key");
         QTest::addColumn<QStringList>("signedFiles");
         QTest::addColumn<QByteArray>("list");
-        QTest::addColumn<bool>("moduleDropped");
+        QTest::addColumn<QString>("moduleFault");
         QTest::addColumn<bool>("installable");
         QTest::addColumn<QStringList>("unverified");
         const QByteArray both = "Vaultix.ex\tVaultix.ex\t2025.03.01\r\nVaultixUi.so\tVaultixUi.so\t2025.03.01\r\n";
         const QStringList all{QStringLiteral("Vaultix.ex"), QStringLiteral("VaultixUi.so")};
-        QTest::newRow("both signed") << true << all << both << false << true << QStringList();
-        QTest::newRow("unsigned module") << true << QStringList{QStringLiteral("Vaultix.ex")} << both << false
+        QTest::newRow("both signed") << true << all << both << "" << true << QStringList();
+        QTest::newRow("unsigned module") << true << QStringList{QStringLiteral("Vaultix.ex")} << both << ""
                                          << false << QStringList{QStringLiteral("VaultixUi.so")};
-        QTest::newRow("unsigned program") << true << QStringList{QStringLiteral("VaultixUi.so")} << both << false
+        QTest::newRow("unsigned program") << true << QStringList{QStringLiteral("VaultixUi.so")} << both << ""
                                           << false << QStringList{QStringLiteral("Vaultix.ex")};
-        QTest::newRow("no key, nothing checked") << false << QStringList() << both << false << true << QStringList();
+        QTest::newRow("no key, nothing checked") << false << QStringList() << both << "" << true << QStringList();
         QTest::newRow("module without the program")
-            << true << all << QByteArray("VaultixUi.so\tVaultixUi.so\t2025.03.01\r\n") << false << false << QStringList();
-        QTest::newRow("module lost on the connection") << true << all << both << true << false << QStringList();
+            << true << all << QByteArray("VaultixUi.so\tVaultixUi.so\t2025.03.01\r\n") << "" << false << QStringList();
+        QTest::newRow("module lost on the connection") << true << all << both << "drop" << false << QStringList();
+        QTest::newRow("server error on the module") << true << all << both << "error" << false << QStringList();
     }
     void ownProgramAllOrNothing()
     {
         QFETCH(bool, key);
         QFETCH(QStringList, signedFiles);
         QFETCH(QByteArray, list);
-        QFETCH(bool, moduleDropped);
+        QFETCH(QString, moduleFault);
         QFETCH(bool, installable);
         QFETCH(QStringList, unverified);
         const testkit::Signer signer;
@@ -292,11 +293,18 @@ private Q_SLOTS:
         }
         if (key)
             m_config.updateSigningKey = signer.publicKeyText();
-        if (moduleDropped)
-            m_server->setAnswer(QStringLiteral("/update/vaultix/VaultixUi.so"), Answer::DropMidBody);
+        if (!moduleFault.isEmpty())
+            m_server->setAnswer(QStringLiteral("/update/vaultix/VaultixUi.so"),
+                                moduleFault == QStringLiteral("drop") ? Answer::DropMidBody : Answer::ServerError);
         this->list(list);
 
-        const DownloadResult r = run(true);
+        DownloadResult r;
+        try {
+            r = run(true);
+            QVERIFY(moduleFault != QStringLiteral("error"));
+        } catch (const IoError& e) {
+            QCOMPARE(e.code(), 500);
+        }
         QCOMPARE(r.programArrived, installable);
         QCOMPARE(r.unverified, unverified);
         QCOMPARE(drive().read(QStringLiteral("VAULTIX/VaultixUi.so")), oldModule);
@@ -309,7 +317,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(r.staged.isEmpty());
         }
-        QCOMPARE(m_server->requests().contains(QStringLiteral("/update/vaultix/VaultixUi.so.minisig")), key && !moduleDropped);
+        QCOMPARE(m_server->requests().contains(QStringLiteral("/update/vaultix/VaultixUi.so.minisig")),
+                 key && moduleFault.isEmpty());
     }
 
     // Names that would change what the tool trusts or loads behind its back.
