@@ -55,8 +55,8 @@ bool serverLabelNewer(const QString& labelLocal, const QString& labelNet)
 
 QStringList renamerArguments(FileSystem& fs, const QList<update::StagedFile>& staged)
 {
-    QStringList args{QStringLiteral("Vaultix.ex"), QStringLiteral("Vaultix.exe"), QStringLiteral("vissza"),
-                     QStringLiteral("Vaultix.exe")};
+    QStringList args{QStringLiteral("Vaultix.ex"), QStringLiteral("Vaultix.exe"),
+                     QStringLiteral("vissza"), QStringLiteral("Vaultix.exe")};
     for (const update::StagedFile& s : staged)
         args << fs.hostPath(s.staged) << fs.hostPath(s.installed);
     return args;

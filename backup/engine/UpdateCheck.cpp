@@ -50,7 +50,8 @@ bool isDevelopmentFolder(const QString& programFolder, const QString& marker)
 }
 
 UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
-                                  const QString& todayText, bool offline, const ListFetch& listFetch)
+                                  const QString& todayText, bool offline,
+                                  const ListFetch& listFetch)
 {
     const QString own = ownVersionText(fs, programFolder);
     bool fetched = false;

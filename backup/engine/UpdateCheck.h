@@ -45,13 +45,14 @@ using ListFetch = std::function<bool()>;
 // VanElerhetoFrissites without its windows. An update server that cannot be
 // reached is passed over in silence, as being offline is.
 UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
-                                  const QString& todayText, bool offline, const ListFetch& listFetch);
+                                  const QString& todayText, bool offline,
+                                  const ListFetch& listFetch);
 
 // What the button found.
 struct ButtonOutcome
 {
     enum Kind {
-        Nothing, // development folder
+        Nothing,     // development folder
         Offline,     // "Nincs internet"
         Unreachable, // unreachableServerText(), no dialog: it would know nothing
         Dialog,      // the dialog with LabelNet

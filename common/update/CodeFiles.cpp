@@ -11,7 +11,8 @@ namespace {
 // Windows drops dots and blanks at the end of a name: "X.DLL." opens X.DLL.
 QString lastName(const QString& localName)
 {
-    const qsizetype slash = qMax(localName.lastIndexOf(QLatin1Char('\\')), localName.lastIndexOf(QLatin1Char('/')));
+    const qsizetype slash =
+        qMax(localName.lastIndexOf(QLatin1Char('\\')), localName.lastIndexOf(QLatin1Char('/')));
     QString name = localName.mid(slash + 1);
     while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
         name.chop(1);
@@ -30,8 +31,8 @@ bool isLoadedCode(const QString& localName)
 bool steersTheProgram(const QString& localName)
 {
     const QString name = lastName(localName);
-    return name.compare(Config::fileName(), Qt::CaseInsensitive) == 0
-        || name.compare(QStringLiteral("qt.conf"), Qt::CaseInsensitive) == 0;
+    return name.compare(Config::fileName(), Qt::CaseInsensitive) == 0 ||
+           name.compare(QStringLiteral("qt.conf"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace vx::update

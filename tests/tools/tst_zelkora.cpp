@@ -38,17 +38,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("swapped");
         QTest::addColumn<QString>("message");
         const QStringList module{QStringLiteral("VaultixUi.so.uj"), QStringLiteral("VaultixUi.so")};
-        QTest::newRow("program alone, the four-argument form") << QStringList() << "" << 0 << true << "";
+        QTest::newRow("program alone, the four-argument form")
+            << QStringList() << "" << 0 << true << "";
         QTest::newRow("program and module") << module << "" << 0 << true << "";
         QTest::newRow("module missing: nothing swapped")
             << module << "no new module" << 1 << false << "Nem található az új programfájl";
         QTest::newRow("module cannot take its place: the program is put back")
-            << module << "module place is a folder" << 1 << false << "Az új program nem kerülhetett";
+            << module << "module place is a folder" << 1 << false
+            << "Az új program nem kerülhetett";
         QTest::newRow("one place twice")
-            << QStringList{QStringLiteral("VaultixUi.so.uj"), QStringLiteral("Vaultix.exe")} << "" << 1 << false
-            << "kétszer szerepel";
-        QTest::newRow("a pair cut short") << QStringList{QStringLiteral("VaultixUi.so.uj")} << "" << 2 << false
-                                          << "Használat";
+            << QStringList{QStringLiteral("VaultixUi.so.uj"), QStringLiteral("Vaultix.exe")} << ""
+            << 1 << false << "kétszer szerepel";
+        QTest::newRow("a pair cut short")
+            << QStringList{QStringLiteral("VaultixUi.so.uj")} << "" << 2 << false << "Használat";
     }
     void swaps()
     {
@@ -77,9 +79,9 @@ private Q_SLOTS:
         env.remove(QStringLiteral("ZELKORA_VARJ_PID"));
         z.setProcessEnvironment(env);
         z.start(qEnvironmentVariable("VX_BIN_DIR") + QStringLiteral("/Zelkora.exe"),
-                QStringList{QStringLiteral("Vaultix.ex"), QStringLiteral("Vaultix.exe"), QStringLiteral("vissza"),
-                            QStringLiteral("Vaultix.exe")}
-                    + extra);
+                QStringList{QStringLiteral("Vaultix.ex"), QStringLiteral("Vaultix.exe"),
+                            QStringLiteral("vissza"), QStringLiteral("Vaultix.exe")} +
+                    extra);
         QVERIFY(z.waitForFinished(30000));
         QCOMPARE(z.exitCode(), exitCode);
 
@@ -92,9 +94,11 @@ private Q_SLOTS:
         QCOMPARE(read(QStringLiteral("Vaultix.ex_")), swapped ? oldProgram : QByteArray("<nincs>"));
         QCOMPARE(read(QStringLiteral("Vaultix.ex")), swapped ? QByteArray("<nincs>") : newProgram);
         if (prepare.isEmpty())
-            QCOMPARE(read(QStringLiteral("VaultixUi.so")), swapped && !extra.isEmpty() ? "uj modul" : "regi modul");
+            QCOMPARE(read(QStringLiteral("VaultixUi.so")),
+                     swapped && !extra.isEmpty() ? "uj modul" : "regi modul");
         if (exitCode != 2)
-            QTRY_COMPARE(read(QStringLiteral("indult.txt")), swapped ? QByteArray("uj\n") : QByteArray("regi\n"));
+            QTRY_COMPARE(read(QStringLiteral("indult.txt")),
+                         swapped ? QByteArray("uj\n") : QByteArray("regi\n"));
         QVERIFY(QDir(m_dir.path()).removeRecursively() && QDir().mkpath(m_dir.path()));
     }
 };
