@@ -300,8 +300,12 @@ private Q_SLOTS:
         s.serve(QStringLiteral("Vaultix.ex.minisig"), signer.sign(newProgram));
         s.serve(module, newWindows);
         s.serve(module + QStringLiteral(".minisig"), signer.sign(newWindows));
+        // A data file under the module's bare name: the loader must not take it.
+        s.serve(QStringLiteral("csali"), oldWindows);
         s.serve(QStringLiteral("filelist.txt"), "Vaultix.ex\tVaultix.ex\t2025.03.01\r\n"
-                                                + module.toLatin1() + "\t" + module.toLatin1() + "\t2025.03.01\r\n");
+                                                + module.toLatin1() + "\t" + module.toLatin1() + "\t2025.03.01\r\n"
+                                                + "csali\t" + module.section(QLatin1Char('.'), 0, 0).toLatin1()
+                                                + "\t2025.03.01\r\n");
         const QString messages = s.prefix.root() + QStringLiteral("/zelkora.txt");
         qputenv("ZELKORA_UZENETEK", QFile::encodeName(messages));
 
