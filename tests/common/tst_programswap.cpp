@@ -169,6 +169,24 @@ private Q_SLOTS:
         QCOMPARE(in.read(QStringLiteral("LedraWIN.exe")), QByteArray("v2"));
         QCOMPARE(in.read(QStringLiteral("LedraWIN.ex")), QByteArray("v3"));
     }
+
+    // The download vanishes after the old program has made way for it (here
+    // while the progress line is shown): the old program takes its name back.
+    void vanishedDownloadLeavesTheOldProgramInPlace()
+    {
+        Install in;
+        in.put(QStringLiteral("LedraWIN.exe"), "v1");
+        in.put(QStringLiteral("LedraWIN.ex"), "v2");
+        try {
+            Atnevez(in.fs, in.messenger, kFolder, QStringLiteral("LedraWIN.ex"),
+                    [&](const QString&) { QFile::remove(in.host(QStringLiteral("LedraWIN.ex"))); });
+            QFAIL("no IoError");
+        } catch (const IoError& e) {
+            QCOMPARE(e.path(), kFolder + QStringLiteral("\\LedraWIN.ex"));
+        }
+        QCOMPARE(in.read(QStringLiteral("LedraWIN.exe")), QByteArray("v1"));
+        QVERIFY(!in.has(QStringLiteral("LedraWIN.ex_")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstProgramSwap)
