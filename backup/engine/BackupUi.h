@@ -26,6 +26,10 @@ public:
     // TFModForm shown modally for an existing target; returns its modja (0..3).
     virtual int askOverwrite(const QString& targetPath) = 0;
 
+    // A remark meant for whoever runs the tool unattended (standard error);
+    // the windows have the log line for it.
+    virtual void notice(const QString&) {}
+
     virtual void screenUpdate() = 0;   // KepernyoFrissites
     virtual void companyFigures() = 0; // CegSzamKiiras
     virtual void repaint() = 0;

@@ -42,8 +42,7 @@ QString RecipeRun::expand(const FileEntry& e) const
 
 bool RecipeRun::markerIn(const QString& folder, const QString& name) const
 {
-    WinFile f;
-    return f.open(m_engine.fs(), folder + name, WinFile::ReadWrite);
+    return m_engine.fs().opensReadWrite(folder + name);
 }
 
 void RecipeRun::announce(int files)
