@@ -20,6 +20,9 @@ public:
 
     virtual void setCompanyName(const QString& name) = 0; // ECegNev
     virtual void setFileName(const QString& name) = 0;    // EFileNev, repainted at once
+    // False when nothing shows the file names: a run then spares building
+    // one text per file.
+    virtual bool showsFileName() const { return true; }
     virtual void setFoCsik(int position, int maximum) = 0;
     virtual void setCsik(int position, int maximum) = 0;
 

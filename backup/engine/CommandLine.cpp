@@ -42,6 +42,7 @@ public:
     void logClear() override { lines.clear(); }
     void setCompanyName(const QString&) override {}
     void setFileName(const QString&) override {}
+    bool showsFileName() const override { return false; }
     void setFoCsik(int, int) override {}
     void setCsik(int, int) override {}
     int askOverwrite(const QString&) override { return overwriteAnswer; }

@@ -1,10 +1,11 @@
 #include "common/HostIo.h"
 
+#include "common/host/HostSys.h"
+
 #include "common/IoError.h"
 
 #include <QFile>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -83,8 +84,24 @@ Stat statIn(const FolderHandle& folder, const QString& hostFolder, const QString
 {
     if (!folder)
         return stat(hostFolder + QLatin1Char('/') + name);
+    // The hot path of a run: an ASCII name needs no encoder and no allocation.
+    char buf[256];
+    const qsizetype n = name.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(name.utf16());
+    bool ascii = n < qsizetype(sizeof buf);
+    for (qsizetype i = 0; ascii && i < n; ++i) {
+        ascii = u[i] > 0 && u[i] < 128;
+        buf[i] = char(u[i]);
+    }
     struct stat st;
-    if (::fstatat(*folder, QFile::encodeName(name).constData(), &st, 0) != 0)
+    int rc;
+    if (ascii) {
+        buf[n] = 0;
+        rc = ::fstatat(*folder, buf, &st, 0);
+    } else {
+        rc = ::fstatat(*folder, QFile::encodeName(name).constData(), &st, 0);
+    }
+    if (rc != 0)
         return failed();
     return fromStat(st);
 }
@@ -149,73 +166,46 @@ void ignoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-TempFile::~TempFile()
-{
-    discard();
-}
+namespace sys {
 
-int TempFile::create(const QString& finalHost)
+int createExclusive(const QString& hostPath, int* fd)
 {
-    discard();
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString host = finalHost
-                             + QStringLiteral(".%1-%2").arg(::getpid()).arg(++counter)
-                             + QString::fromUtf16(kTempSuffix);
-        const int fd = ::open(enc(host).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return winErrorFromErrno(errno);
-        }
-        // Taken before anything is written; a clean-up that finds the file
-        // in the moment between leaves it to the writer's rename to fail.
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        m_fd = fd;
-        m_host = host;
-        return 0;
-    }
-    return ErrFileExists;
-}
-
-int TempFile::write(const char* data, qint64 count)
-{
-    while (count > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(count));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return winErrorFromErrno(errno);
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return ErrDiskFull;
-        }
-        data += n;
-        count -= n;
-    }
+    *fd = ::open(enc(hostPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (*fd < 0)
+        return errno == EEXIST ? int(ErrFileExists) : winErrorFromErrno(errno);
+    // Taken before anything is written; a clean-up that finds the file in the
+    // moment between leaves it to the writer's rename to fail.
+    ::flock(*fd, LOCK_EX | LOCK_NB);
     return 0;
 }
 
-int TempFile::close()
+qint64 writeSome(int fd, const char* data, qint64 count)
 {
-    if (m_fd < 0)
-        return 0;
-    const int rc = ::close(m_fd);
-    m_fd = -1;
-    return result(rc);
+    qint64 n;
+    do
+        n = ::write(fd, data, size_t(count));
+    while (n < 0 && errno == EINTR);
+    if (n == 0)
+        errno = ENOSPC;
+    return n;
 }
 
-void TempFile::discard()
+int closeFile(int fd)
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_host.isEmpty())
-        ::unlink(enc(m_host).constData());
-    m_host.clear();
+    return result(::close(fd));
 }
+
+void removePath(const QString& hostPath)
+{
+    ::unlink(enc(hostPath).constData());
+}
+
+int processId()
+{
+    return int(::getpid());
+}
+
+} // namespace sys
 
 bool removeLeftoverTemp(const QString& hostPath)
 {

@@ -1,5 +1,7 @@
 #include "common/HostIo.h"
 
+#include "common/host/HostSys.h"
+
 #include "common/IoError.h"
 
 #include <QDir>
@@ -7,7 +9,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -114,70 +116,40 @@ bool canOpen(const QString& hostPath, bool readWrite)
 
 void ignoreFileSizeSignal() {}
 
-TempFile::~TempFile()
-{
-    discard();
-}
+namespace sys {
 
-int TempFile::create(const QString& finalHost)
+int createExclusive(const QString& hostPath, int* fd)
 {
-    discard();
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString host = finalHost
-                             + QStringLiteral(".%1-%2").arg(_getpid()).arg(++counter)
-                             + QString::fromUtf16(kTempSuffix);
-        // Shared with nobody while it is written: a clean-up cannot delete it.
-        int fd = -1;
-        const errno_t e = _wsopen_s(&fd, native(host).c_str(),
-                                    _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                    _SH_DENYRW, _S_IREAD | _S_IWRITE);
-        if (e != 0) {
-            if (e == EEXIST)
-                continue;
-            return winErrorFromErrno(e);
-        }
-        m_fd = fd;
-        m_host = host;
-        return 0;
-    }
-    return ErrFileExists;
-}
-
-int TempFile::write(const char* data, qint64 count)
-{
-    while (count > 0) {
-        const unsigned chunk = unsigned(std::min<qint64>(count, 1 << 30));
-        const int n = _write(m_fd, data, chunk);
-        if (n < 0)
-            return winErrorFromErrno(errno);
-        if (n == 0)
-            return ErrDiskFull;
-        data += n;
-        count -= n;
-    }
+    // Shared with nobody while it is written: a clean-up cannot delete it.
+    const errno_t e = _wsopen_s(fd, native(hostPath).c_str(),
+                                _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                _SH_DENYRW, _S_IREAD | _S_IWRITE);
+    if (e != 0)
+        return e == EEXIST ? int(ErrFileExists) : winErrorFromErrno(e);
     return 0;
 }
 
-int TempFile::close()
+qint64 writeSome(int fd, const char* data, qint64 count)
 {
-    if (m_fd < 0)
-        return 0;
-    const int rc = _close(m_fd);
-    m_fd = -1;
-    return rc == 0 ? 0 : winErrorFromErrno(errno);
+    return _write(fd, data, unsigned(std::min<qint64>(count, 1 << 30)));
 }
 
-void TempFile::discard()
+int closeFile(int fd)
 {
-    if (m_fd >= 0) {
-        _close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_host.isEmpty())
-        DeleteFileW(native(m_host).c_str());
-    m_host.clear();
+    return _close(fd) == 0 ? 0 : winErrorFromErrno(errno);
 }
+
+void removePath(const QString& hostPath)
+{
+    DeleteFileW(native(hostPath).c_str());
+}
+
+int processId()
+{
+    return _getpid();
+}
+
+} // namespace sys
 
 bool removeLeftoverTemp(const QString& hostPath)
 {
