@@ -1,10 +1,13 @@
 #pragma once
 
 #include "common/DriveMap.h"
+#include "common/HostIo.h"
+#include "common/ListingCache.h"
+#include "common/PathText.h"
 
 #include <QDateTime>
+#include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -26,15 +29,6 @@ struct FileFacts
     // zone, which a run probing every file does not need.
     qint64 lastWriteMs = 0;
     QDateTime lastWrite() const { return QDateTime::fromMSecsSinceEpoch(lastWriteMs); }
-};
-
-// A Windows path text taken apart: drive letter and names, with empty names
-// (a doubled backslash), "." and ".." already settled.
-struct ParsedPath
-{
-    QChar drive;
-    QStringList parts;
-    QString text() const; // "C:\A\B", the root as "C:\"
 };
 
 // The platform layer: every file and folder of the programs is named by a
@@ -96,6 +90,9 @@ public:
     // The program itself has just created the file `name` in a host folder.
     void noteCreated(const QString& hostFolder, const QString& name);
     bool exists(const QString& pathText) const { return facts(pathText).exists; }
+    // Whether an existing file opens for reading and writing under the
+    // siblings' rules (a read-only file does not, also for root), closed at once.
+    bool opensReadWrite(const QString& pathText) const;
     bool fileExists(const QString& pathText) const;
     bool folderExists(const QString& pathText) const;
     qint64 freeBytes(const QString& pathText) const;
@@ -111,11 +108,24 @@ public:
     void noteChanged(const QString& hostFilePath);
     void forgetListings();
 
+    // Writes a whole file through a temporary file of its own and a rename,
+    // and enters it in the listings. A read-only file is refused (error 5),
+    // as Windows refuses to replace it. Throws IoError naming the file.
+    void writeFile(const QString& pathText, const QByteArray& bytes);
+
+    // Takes the folder for this process alone (see hostio::FolderLock). False
+    // when it cannot be taken; *busy tells that another run holds it.
+    bool lockFolder(const QString& folderText, hostio::FolderLock& lock, bool* busy);
+    // Removes the temporary files that writers through TempWrite left behind
+    // (a killed run) in the folder and every folder below it, but not those
+    // a live writer holds; returns how many went.
+    int removeLeftoverTemps(const QString& folderText);
+
     // Resolution for an already parsed path; error tells why it failed.
     QString resolveHost(const ParsedPath& p, bool mustExist, int* error = nullptr) const;
 
 private:
-    struct Listing;
+    friend class TempWrite;
     const Listing* listing(const QString& hostFolder) const;
     std::shared_ptr<Listing> listingPtr(const QString& hostFolder) const;
     FileFacts factsTrusted(const QString& folderText, const QString& leaf, QString* host) const;
@@ -123,11 +133,12 @@ private:
     std::optional<QString> findName(const QString& hostFolder, const QString& name) const;
     std::optional<QString> folderHost(const QString& folderText) const;
     void forgetMissingFolders();
-    bool trusting() const { return m_runDepth > 0; }
+    void forgetFolders() const;
+    bool trusting() const { return m_cache.trusting(); }
 
     DriveMap m_map;
     QString m_current;
-    mutable QHash<QString, std::shared_ptr<Listing>> m_listings;
+    mutable ListingCache m_cache;
     mutable QHash<QString, QString> m_folders;     // parsed folder text -> host folder
     mutable QHash<QString, QString> m_folderTexts; // folder text as given -> host folder
     struct LastFolder
@@ -137,19 +148,44 @@ private:
         std::shared_ptr<Listing> listing;
         // The folder held open, so that a file's facts are asked by its name
         // alone instead of its whole path.
-        std::shared_ptr<int> handle;
+        hostio::FolderHandle handle;
         quint64 generation = 0;
     };
     // A backup run alternates between a source and a target folder.
     mutable std::array<LastFolder, 4> m_recent;
     mutable unsigned m_nextRecent = 0;
     void forgetRecent() const { m_recent = {}; }
-    int m_runDepth = 0;
-    quint64 m_generation = 1;
 };
 
-// Case-folding of a name for look-ups (Unicode, so the Hungarian letters of
-// Windows-1250 fold as expected).
-QString foldName(const QString& name);
+// A file written through a temporary file of its own beside it (so that two
+// writers of one file never share one) and renamed into place by commit(),
+// which also enters it in the listings. Until then the old file stays whole;
+// dropped without commit, the temporary file is removed.
+class TempWrite
+{
+public:
+    // hostPath is where the file is (or is to be created), when the caller
+    // has already found it. Throws IoError naming pathText when the temporary
+    // file cannot be made.
+    TempWrite(FileSystem& fs, const QString& pathText, const QString& hostPath = {});
+    TempWrite(const TempWrite&) = delete;
+    TempWrite& operator=(const TempWrite&) = delete;
+
+    int handle() const { return m_temp.handle(); }
+    // Throws IoError naming the file.
+    void write(const char* data, qint64 count);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    // Reports an error of a write done through handle(), with the host's
+    // error number when there is one: throws IoError.
+    [[noreturn]] void fail(int winError, int hostError = 0);
+    // Renames the written file into place; throws IoError.
+    void commit();
+
+private:
+    FileSystem& m_fs;
+    QString m_pathText;
+    QString m_host;
+    hostio::TempFile m_temp;
+};
 
 } // namespace vx

@@ -24,11 +24,40 @@ int winErrorFromErrno(int err)
     }
 }
 
+QString ioErrorReason(int winError, int hostError)
+{
+    switch (hostError) {
+    case ENOSPC: return QStringLiteral("Megtelt a lemez: nincs elég szabad hely.");
+    case EDQUOT:
+        return QStringLiteral("Elfogyott a felhasználónak engedélyezett lemezterület (kvóta).");
+    case EFBIG:
+        return QStringLiteral("A fájl nagyobb lenne, mint amekkorát a rendszer itt megenged.");
+    case EROFS: return QStringLiteral("A meghajtó csak olvasható.");
+    case EACCES:
+    case EPERM: return QStringLiteral("Nincs jogosultság a fájl vagy a mappája írásához.");
+    default: break;
+    }
+    switch (winError) {
+    case ErrDiskFull:
+    case 39: // handle disk full
+        return QStringLiteral("Megtelt a lemez: nincs elég szabad hely.");
+    case 1816: // not enough quota
+        return QStringLiteral("Elfogyott a felhasználónak engedélyezett lemezterület (kvóta).");
+    case 19: // write protected
+        return QStringLiteral("A meghajtó írásvédett.");
+    case ErrAccessDenied:
+        return QStringLiteral("Nincs jogosultság hozzá, vagy a fájl csak olvasható.");
+    default: return {};
+    }
+}
+
 QString IoError::message() const
 {
     QString text = QStringLiteral("I/O hiba=%1").arg(m_code);
     if (!m_path.isEmpty())
         text += QStringLiteral(" Fájl: ") + m_path;
+    if (const QString why = reason(); !why.isEmpty())
+        text += QStringLiteral("\n") + why;
     if (!m_detail.isEmpty())
         text += QStringLiteral("\n") + m_detail;
     return text;

@@ -20,6 +20,11 @@ enum WinError : int {
 };
 
 int winErrorFromErrno(int err);
+// A plain Hungarian reason for the common causes of a failed write (disk
+// full, quota, file-size limit, read-only drive, no permission): from the
+// host's error number when it is known, else from the Windows one; empty for
+// the rest.
+QString ioErrorReason(int winError, int hostError = 0);
 
 // The one error type of a run's input/output failures. Thrown by the engines
 // and caught in one place per program: the general error box.
@@ -33,13 +38,22 @@ public:
     int code() const { return m_code; }
     const QString& path() const { return m_path; }
     const QString& detail() const { return m_detail; }
-    // The text of the general error box.
+    // The reason the user reads under the error number.
+    QString reason() const { return m_reason.isEmpty() ? ioErrorReason(m_code) : m_reason; }
+    IoError& withHostError(int hostError)
+    {
+        m_reason = ioErrorReason(m_code, hostError);
+        return *this;
+    }
+    // The text of the general error box: "I/O hiba=<number> Fájl: <path>",
+    // then the reason and the detail, each on a line of its own.
     QString message() const;
 
 private:
     int m_code;
     QString m_path;
     QString m_detail;
+    QString m_reason;
 };
 
 } // namespace vx

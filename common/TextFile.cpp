@@ -2,10 +2,8 @@
 
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
-#include "common/IoError.h"
 #include "common/WinFile.h"
 
-#include <QSaveFile>
 
 namespace vx::textfile {
 
@@ -53,26 +51,12 @@ bool readFirstLine(FileSystem& fs, const QString& pathText, QString* line, int* 
 
 void writeLines(FileSystem& fs, const QString& pathText, const QStringList& lines)
 {
-    const auto parsed = fs.parse(pathText);
-    int err = ErrPathNotFound;
-    const QString host = parsed ? fs.resolveHost(*parsed, false, &err) : QString();
-    if (host.isNull())
-        throw IoError(err, pathText);
-    if (fs.facts(pathText).readOnly)
-        throw IoError(ErrAccessDenied, pathText);
     QByteArray bytes;
     for (const QString& l : lines) {
         bytes += toCp1250(l);
         bytes += "\r\n";
     }
-    QSaveFile out(host);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        throw IoError(ErrPathNotFound, pathText, out.errorString());
-    out.write(bytes);
-    if (!out.commit())
-        throw IoError(ErrAccessDenied, pathText, out.errorString());
-    fs.noteChanged(host);
+    fs.writeFile(pathText, bytes);
 }
 
 } // namespace vx::textfile

@@ -87,8 +87,9 @@ void WinFile::write(const char* data, qint64 count)
     errno = 0;
     const qint64 n = m_file.write(data, count);
     if (n != count) {
-        const int code = errno ? winErrorFromErrno(errno) : ErrDiskFull;
-        throw IoError(code, m_pathText, m_file.errorString());
+        const int host = errno;
+        const int code = host ? winErrorFromErrno(host) : ErrDiskFull;
+        throw IoError(code, m_pathText, m_file.errorString()).withHostError(host);
     }
 }
 

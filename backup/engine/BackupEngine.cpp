@@ -1,12 +1,16 @@
 #include "backup/engine/BackupEngine.h"
 
 #include "common/FileSystem.h"
+#include "common/HostIo.h"
 
 namespace vx::backup {
 
 BackupEngine::BackupEngine(FileSystem& fs, BackupUi& ui, Config config)
     : m_fs(fs), m_ui(ui), m_config(std::move(config))
 {
+    // A file-size limit must fail the write it stops, so that the run ends
+    // with the general error and takes its temporary file away.
+    hostio::ignoreFileSizeSignal();
 }
 
 void BackupEngine::foStart(int maximum)

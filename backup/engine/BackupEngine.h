@@ -85,8 +85,13 @@ public:
     // "&Mentés" before its walk: creates the target; false when it still does
     // not exist (nothing further happens then).
     bool prepareBackupTarget();
+    enum class BackupResult { Done, NoTarget, Busy };
+    // The whole "&Mentés": creates the target, takes it for this run alone
+    // (another run holding it is refused with a message: Busy), removes the
+    // temporary files a killed run left in it, and walks. Throws IoError.
+    BackupResult runBackup();
     void AnalizisGombClick() { Elemzes(false); }
-    void MentesGombClick();
+    void MentesGombClick() { runBackup(); }
     // Saves the given log lines as "vxnaplo.txt" in ProgramFolder (or where
     // pathText says); throws IoError.
     void saveLog(const QStringList& lines, const QString& pathText = {});

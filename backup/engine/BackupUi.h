@@ -20,11 +20,18 @@ public:
 
     virtual void setCompanyName(const QString& name) = 0; // ECegNev
     virtual void setFileName(const QString& name) = 0;    // EFileNev, repainted at once
+    // False when nothing shows the file names: a run then spares building
+    // one text per file.
+    virtual bool showsFileName() const { return true; }
     virtual void setFoCsik(int position, int maximum) = 0;
     virtual void setCsik(int position, int maximum) = 0;
 
     // TFModForm shown modally for an existing target; returns its modja (0..3).
     virtual int askOverwrite(const QString& targetPath) = 0;
+
+    // A remark meant for whoever runs the tool unattended (standard error);
+    // the windows have the log line for it.
+    virtual void notice(const QString&) {}
 
     virtual void screenUpdate() = 0;   // KepernyoFrissites
     virtual void companyFigures() = 0; // CegSzamKiiras

@@ -38,9 +38,11 @@ public:
         std::fflush(stdout);
     }
     void logSelectLast() override {}
+    void notice(const QString& line) override { err(line); }
     void logClear() override { lines.clear(); }
     void setCompanyName(const QString&) override {}
     void setFileName(const QString&) override {}
+    bool showsFileName() const override { return false; }
     void setFoCsik(int, int) override {}
     void setCsik(int, int) override {}
     int askOverwrite(const QString&) override { return overwriteAnswer; }
@@ -69,14 +71,36 @@ struct Options
     QStringList passThrough; // "Orvex", "FIXUT" as the window would see them
 };
 
+const char kUsage[] =
+    "Használat: Vaultix.exe --analyze|--backup [--target MAPPA] [--from-year ÉÉÉÉ]\n"
+    "  [--siblings LEDRA2001,SOLVA2001,LEDRAWIN,TALLIXWIN,ROVANAWIN,PAYRIXWIN,SOLVAWIN]\n"
+    "  [--overwrite never|always|newer] [--log FÁJL]";
+
 int usage(const QString& problem)
 {
     ConsoleUi::err(problem);
-    ConsoleUi::err(QStringLiteral(
-        "Használat: Vaultix.exe --analyze|--backup [--target MAPPA] [--from-year ÉÉÉÉ]\n"
-        "  [--siblings LEDRA2001,SOLVA2001,LEDRAWIN,TALLIXWIN,ROVANAWIN,PAYRIXWIN,SOLVAWIN]\n"
-        "  [--overwrite never|always|newer] [--log FÁJL]"));
+    ConsoleUi::err(QString::fromUtf8(kUsage));
     return 2;
+}
+
+int help()
+{
+    const QByteArray text = QByteArray(kUsage) + "\n\n"
+        "  --analyze          felméri, mennyi a mentendő adat (az \"Analízis\" gomb)\n"
+        "  --backup           elkészíti a mentést (a \"Mentés\" gomb)\n"
+        "  --target MAPPA     a mentés célmappája, meghajtóval együtt (például D:\\MENTES)\n"
+        "  --from-year ÉÉÉÉ   az első mentett év, 2001 és 2025 között (alapérték: 2001)\n"
+        "  --siblings LISTA   a mentett programok vesszővel elválasztva (alapérték: ahogy\n"
+        "                     a program ablaka induláskor bejelöli őket)\n"
+        "  --overwrite MÓD    meglévő fájl a célban: never (marad), always (felülírja),\n"
+        "                     newer (csak ha a forrás újabb; ez az alapérték)\n"
+        "  --log FÁJL         a naplót fájlba is menti (puszta név: a program mappájába)\n"
+        "  --help             ez a súgó\n\n"
+        "A napló a szabványos kimenetre, az üzenetek a szabványos hibakimenetre kerülnek.\n"
+        "Kilépési kód: 0 a futás befejeződött, 1 hibával leállt, 2 hibás parancssor.\n";
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 std::optional<Row> rowFromOption(const QString& name)
@@ -104,7 +128,9 @@ std::optional<int> parse(const QStringList& args, Options& o)
                 return std::nullopt;
             return args.at(++i);
         };
-        if (a == QStringLiteral("--analyze")) {
+        if (a == QStringLiteral("--help")) {
+            return help();
+        } else if (a == QStringLiteral("--analyze")) {
             ++modes;
         } else if (a == QStringLiteral("--backup")) {
             ++modes;
@@ -113,6 +139,12 @@ std::optional<int> parse(const QStringList& args, Options& o)
             const auto v = value();
             if (!v)
                 return usage(QStringLiteral("Hiányzik a célmappa a --target után."));
+            // Unattended, a target the window would quietly replace by the
+            // program folder is a mistake in the command: it is refused.
+            if (!pathtext::isAbsoluteDrivePath(*v))
+                return usage(QStringLiteral("Hibás célmappa: \"%1\". Meghajtóval kezdődő, teljes "
+                                            "útvonal kell, például D:\\MENTES.")
+                                 .arg(*v));
             o.target = *v;
             o.haveTarget = true;
         } else if (a == QStringLiteral("--from-year")) {
@@ -211,11 +243,15 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
 
         if (!o.backup) {
             engine.AnalizisGombClick();
-        } else if (engine.prepareBackupTarget()) {
-            engine.Elemzes(true);
         } else {
-            ConsoleUi::err(QStringLiteral("A célmappa nem hozható létre: %1").arg(engine.target));
-            return 1;
+            switch (engine.runBackup()) {
+            case BackupEngine::BackupResult::Done: break;
+            case BackupEngine::BackupResult::Busy: return 1; // the message is out
+            case BackupEngine::BackupResult::NoTarget:
+                ConsoleUi::err(
+                    QStringLiteral("A célmappa nem hozható létre: %1").arg(engine.target));
+                return 1;
+            }
         }
     } catch (const IoError& e) {
         ConsoleUi::err(e.message());

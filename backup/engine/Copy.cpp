@@ -21,7 +21,8 @@ QString dayText(const QDateTime& t)
 qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& ckonyvtarnev,
                                     const QString& fileneve, bool tarol)
 {
-    m_ui.setFileName(fileneve + QLatin1Char(' '));
+    if (m_ui.showsFileName())
+        m_ui.setFileName(fileneve + QLatin1Char(' '));
     if (tarol)
         ForceFolders(m_fs, ckonyvtarnev);
 

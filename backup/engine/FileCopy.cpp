@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -25,47 +24,6 @@ namespace {
 // still gets every position it would have got.
 constexpr qint64 kChunk = 8 * 1024 * 1024;
 
-class TempFile
-{
-public:
-    ~TempFile()
-    {
-        if (!m_committed && !m_host.isEmpty()) {
-            m_file.close();
-            QFile::remove(m_host);
-        }
-    }
-    bool create(const QString& host)
-    {
-        m_host = host;
-        m_file.setFileName(host);
-        errno = 0;
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            m_host.clear();
-            return false;
-        }
-        return true;
-    }
-    QFile& file() { return m_file; }
-    void committed() { m_committed = true; }
-
-private:
-    QFile m_file;
-    QString m_host;
-    bool m_committed = false;
-};
-
-bool replaceFile(const QString& from, const QString& to)
-{
-#ifdef Q_OS_WIN
-    QFile::remove(to);
-    return QFile::rename(from, to);
-#else
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData())
-           == 0;
-#endif
-}
-
 } // namespace
 
 bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 size)
@@ -73,12 +31,12 @@ bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 
     QFile in(ends.sourceHost);
     if (ends.sourceHost.isEmpty() || !in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
+    if (ends.targetHost.isEmpty())
+        throw IoError(ErrPathNotFound, ends.target);
 
     // The temporary file is never entered in the layer's listings: it is gone
     // (renamed or removed) before anything could look for it.
-    TempFile temp;
-    if (ends.targetHost.isEmpty() || !temp.create(ends.targetHost + QStringLiteral(".vxtmp")))
-        throw IoError(errno ? winErrorFromErrno(errno) : ErrPathNotFound, ends.target);
+    TempWrite temp(fs, ends.target, ends.targetHost);
 
     ui.setCsik(0, 100);
     qint64 total = 0;
@@ -88,9 +46,9 @@ bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 
         const qint64 want = std::min(kChunk, size - total);
         qint64 n = -1;
 #ifdef Q_OS_LINUX
-        n = ::copy_file_range(in.handle(), nullptr, temp.file().handle(), nullptr, size_t(want), 0);
+        n = ::copy_file_range(in.handle(), nullptr, temp.handle(), nullptr, size_t(want), 0);
         if (n < 0 && errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-            throw IoError(winErrorFromErrno(errno), ends.target);
+            temp.fail(winErrorFromErrno(errno), errno);
 #endif
         if (n < 0) {
             if (buffer.empty())
@@ -98,11 +56,7 @@ bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 
             n = in.read(buffer.data(), want);
             if (n < 0)
                 throw IoError(ErrGeneral, ends.source, in.errorString());
-            if (n > 0) {
-                errno = 0;
-                if (temp.file().write(buffer.data(), n) != n)
-                    throw IoError(errno ? winErrorFromErrno(errno) : ErrDiskFull, ends.target);
-            }
+            temp.write(buffer.data(), n);
         }
         if (n == 0)
             break; // the source shrank while it was copied
@@ -114,16 +68,7 @@ bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 
         }
     }
     in.close();
-    temp.file().close();
-    if (temp.file().error() != QFileDevice::NoError)
-        throw IoError(ErrDiskFull, ends.target, temp.file().errorString());
-
-    if (!replaceFile(ends.targetHost + QStringLiteral(".vxtmp"), ends.targetHost))
-        throw IoError(winErrorFromErrno(errno), ends.target);
-    temp.committed();
-    // Entered also when it replaced a file: the old one's facts are gone.
-    const qsizetype cut = ends.targetHost.lastIndexOf(QLatin1Char('/'));
-    fs.noteCreated(ends.targetHost.left(cut), ends.targetHost.mid(cut + 1));
+    temp.commit();
     ui.setCsik(0, 100);
     return true;
 }

@@ -3,10 +3,14 @@
 #include "common/CodePage.h"
 #include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
+#include "common/HostIo.h"
+#include "common/IoError.h"
 #include "common/RecordFile.h"
 #include "backup/recipes/Recipe.h"
 #include "common/TextFile.h"
 #include "common/WinFile.h"
+
+#include <QSet>
 
 namespace vx::backup {
 
@@ -77,8 +81,15 @@ void BackupEngine::runPass(int slot, bool tarolas)
         m_ui.logSelectLast();
         // A company folder that climbs out of the work folder would also climb
         // out of the backup folder: such a company is listed but not touched.
-        if (!isSafeEntryName(konyvtar))
+        if (!isSafeEntryName(konyvtar)) {
+            const QString why =
+                QStringLiteral("Kihagyva: a cég mappájának nevében \"..\" áll (%1), "
+                               "ez kivezetne a munkamappából.")
+                    .arg(konyvtar);
+            m_ui.logAdd(why);
+            m_ui.notice(name + QStringLiteral(": ") + why);
             continue;
+        }
         QString years;
         for (int y = first; y <= last; ++y) {
             const QString evs = QString::number(y);
@@ -164,10 +175,29 @@ bool BackupEngine::prepareBackupTarget()
     return m_fs.folderExists(target);
 }
 
-void BackupEngine::MentesGombClick()
+BackupEngine::BackupResult BackupEngine::runBackup()
 {
-    if (prepareBackupTarget())
-        Elemzes(true);
+    if (!prepareBackupTarget())
+        return BackupResult::NoTarget;
+    hostio::FolderLock lock;
+    bool busy = false;
+    if (!m_fs.lockFolder(target, lock, &busy)) {
+        if (!busy)
+            throw IoError(ErrAccessDenied, target);
+        m_ui.showMessage(
+            QStringLiteral("A célmappába (%1) éppen egy másik mentés dolgozik. Várja meg, "
+                           "amíg befejeződik, és utána indítsa újra a mentést.")
+                .arg(target));
+        return BackupResult::Busy;
+    }
+    // With the target held, every temporary file in it is a killed run's.
+    QSet<QString> subs;
+    for (const SlotInfo& info : slotCatalogue())
+        subs.insert(QString::fromUtf16(info.targetSub));
+    for (const QString& sub : std::as_const(subs))
+        m_fs.removeLeftoverTemps(target + sub);
+    Elemzes(true);
+    return BackupResult::Done;
 }
 
 void BackupEngine::saveLog(const QStringList& lines, const QString& pathText)

@@ -5,6 +5,8 @@
 #include "common/IoError.h"
 #include "common/WinFile.h"
 
+#include <QStringBuilder>
+
 namespace vx::backup {
 
 bool isSafeEntryName(const QString& name)
@@ -29,21 +31,23 @@ RecipeRun::RecipeRun(BackupEngine& engine, int slot, const QString& konyvtar,
 
 QString RecipeRun::yearFile(const QString& prefix) const
 {
-    return prefix + m_evs + QStringLiteral(".DTA");
+    return prefix % m_evs % u".DTA";
 }
 
+// Built in one piece: a run expands every entry of every company-year.
 QString RecipeRun::expand(const FileEntry& e) const
 {
-    const QString n = QString::fromUtf16(e.name);
+    const QStringView n(e.name);
     if (e.kind == FileEntry::YearTxt)
-        return n + m_evs + QStringLiteral(".txt");
-    return n.contains(QLatin1Char('.')) ? n : yearFile(n);
+        return n % m_evs % u".txt";
+    if (n.contains(u'.'))
+        return n.toString();
+    return n % m_evs % u".DTA";
 }
 
 bool RecipeRun::markerIn(const QString& folder, const QString& name) const
 {
-    WinFile f;
-    return f.open(m_engine.fs(), folder + name, WinFile::ReadWrite);
+    return m_engine.fs().opensReadWrite(folder + name);
 }
 
 void RecipeRun::announce(int files)

@@ -408,7 +408,8 @@ private Q_SLOTS:
         QFile::setPermissions(t.prefix.host(QStringLiteral("C:\\VAULTIX\\HOVAMENT.TXT")), QFile::ReadOwner);
         f.Ecelkonyvtar->setText(QStringLiteral("d:\\uj"));
         leave(f.Ecelkonyvtar);
-        QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("I/O hiba=5 Fájl: C:\\VAULTIX\\HOVAMENT.TXT")});
+        QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("I/O hiba=5 Fájl: C:\\VAULTIX\\HOVAMENT.TXT\n"
+                                                                     "Nincs jogosultság hozzá, vagy a fájl csak olvasható.")});
         QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("D:\\uj\\"));
         QVERIFY(f.isVisible());
         QVERIFY(f.AnalizisGomb->isEnabled());

@@ -1,6 +1,7 @@
 #include "backup/engine/BackupEngine.h"
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
+#include "common/HostIo.h"
 #include "common/IoError.h"
 #include "common/RecordFile.h"
 #include "tests/support/RecordingUi.h"
@@ -231,7 +232,45 @@ private Q_SLOTS:
                        companyRecord(QStringLiteral("Rossz"), QStringLiteral("..\\..\\C:")));
         o.engine.MentesGombClick();
         QCOMPARE(o.ui.log.at(2), QStringLiteral("Rossz"));
-        QCOMPARE(o.ui.log.at(3), QStringLiteral("Össz. 0 file, 0 byte"));
+        // Refused, and the log says why.
+        QCOMPARE(o.ui.log.at(3),
+                 QStringLiteral("Kihagyva: a cég mappájának nevében \"..\" áll (..\\..\\C:), "
+                                "ez kivezetne a munkamappából."));
+        QCOMPARE(o.ui.log.at(4), QStringLiteral("Össz. 0 file, 0 byte"));
+    }
+
+    void leftoverTempsOfTheTargetRemoved()
+    {
+        Office o;
+        const QString killed = o.prefix.write(
+            QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1\\ACNF2024.DTA.999-3.vxtmp"), "half a copy");
+        const QString oldStyle = o.prefix.write(
+            QStringLiteral("D:\\MENTES\\TallixWIN\\X\\A.DTA.vxtmp"), "older half");
+        // Not the target's: another backup folder beside it.
+        const QString elsewhere =
+            o.prefix.write(QStringLiteral("D:\\MASIK\\LEDRAWIN\\A.DTA.1-1.vxtmp"), "x");
+        QCOMPARE(o.engine.runBackup(), BackupEngine::BackupResult::Done);
+        QVERIFY(!QFile::exists(killed));
+        QVERIFY(!QFile::exists(oldStyle));
+        QVERIFY(QFile::exists(elsewhere));
+        QCOMPARE(o.prefix.read(o.backupOf(QStringLiteral("ACNF2024.DTA"))), QByteArray(100, 'a'));
+    }
+
+    void heldTargetRefusesBackup()
+    {
+        Office o;
+        o.prefix.write(QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1\\ACNF2024.DTA.999-3.vxtmp"), "x");
+        hostio::FolderLock other;
+        bool busy = false;
+        QVERIFY(o.fs.lockFolder(QStringLiteral("D:\\MENTES"), other, &busy));
+        QCOMPARE(o.engine.runBackup(), BackupEngine::BackupResult::Busy);
+        QCOMPARE(o.ui.messages.size(), 1);
+        QVERIFY(o.ui.messages.first().contains(QStringLiteral("éppen egy másik mentés")));
+        // Nothing written, nothing cleaned: the holder's files are its own.
+        QVERIFY(o.ui.log.isEmpty());
+        QVERIFY(!QFile::exists(o.prefix.host(o.backupOf(QStringLiteral("ACNF2024.DTA")))));
+        QCOMPARE(o.prefix.read(QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1\\ACNF2024.DTA.999-3.vxtmp")),
+                 QByteArray("x"));
     }
 
     void noBoxTicked()

@@ -105,6 +105,10 @@ private Q_SLOTS:
     void textFiles();
     void forceFolders();
     void forceFoldersDoubledBackslashAndCase();
+    void tempWritesOfOneFileDoNotShare();
+    void failedTempWriteLeavesOldFile();
+    void leftoverTempsRemovedButNotLiveOnes();
+    void folderLockOneHolderAtATime();
 
 private:
     std::unique_ptr<Prefix> m_prefix;
@@ -411,6 +415,119 @@ void TestFileSystem::readOnlyFailsReadWriteEvenForRoot()
     QCOMPARE(f.error(), int(ErrFileNotFound));
     QVERIFY(!f.open(*m_fs, QStringLiteral("C:\\NINCS\\X.DTA"), WinFile::Create));
     QCOMPARE(f.error(), int(ErrPathNotFound));
+}
+
+namespace {
+
+QStringList tempsIn(const QString& hostFolder)
+{
+    QStringList out;
+    QDirIterator it(hostFolder, {QStringLiteral("*.vxtmp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    return out;
+}
+
+} // namespace
+
+void TestFileSystem::tempWritesOfOneFileDoNotShare()
+{
+    makeFile(m_prefix->d + QStringLiteral("/Cel.dta"), "old");
+    // Listed first, so that the commit must enter the new file itself.
+    QVERIFY(m_fs->fileExists(QStringLiteral("D:\\CEL.DTA")));
+    TempWrite a(*m_fs, QStringLiteral("D:\\cel.dta"));
+    TempWrite b(*m_fs, QStringLiteral("D:\\CEL.DTA"));
+    QCOMPARE(tempsIn(m_prefix->d).size(), 2);
+    a.write("first writer, longer");
+    b.write("second");
+    a.commit();
+    QCOMPARE(readHost(m_prefix->d + QStringLiteral("/Cel.dta")), QByteArray("first writer, longer"));
+    b.commit();
+    // Each whole, the last one wins; both went into the existing spelling.
+    QCOMPARE(readHost(m_prefix->d + QStringLiteral("/Cel.dta")), QByteArray("second"));
+    QCOMPARE(QDir(m_prefix->d).entryList(QDir::Files), QStringList{u"Cel.dta"_qs});
+    QCOMPARE(m_fs->facts(QStringLiteral("D:\\CEL.DTA")).size, 6);
+
+    m_fs->writeFile(QStringLiteral("D:\\UJ\\..\\uj.txt"), "new");
+    QCOMPARE(readHost(m_prefix->d + QStringLiteral("/uj.txt")), QByteArray("new"));
+    QVERIFY(m_fs->fileExists(QStringLiteral("D:\\UJ.TXT")));
+}
+
+void TestFileSystem::failedTempWriteLeavesOldFile()
+{
+    makeFile(m_prefix->d + QStringLiteral("/cel.dta"), "old");
+    {
+        TempWrite w(*m_fs, QStringLiteral("D:\\cel.dta"));
+        w.write("half");
+        // Dropped without commit: a run stopped by an error.
+    }
+    QCOMPARE(readHost(m_prefix->d + QStringLiteral("/cel.dta")), QByteArray("old"));
+    QVERIFY(tempsIn(m_prefix->d).isEmpty());
+
+    const struct
+    {
+        const char* name;
+        QString path;
+        int code;
+    } refused[] = {
+        {"missing folder", u"D:\\NINCS\\cel.dta"_qs, ErrPathNotFound},
+        {"unmapped drive", u"Q:\\cel.dta"_qs, ErrPathNotFound},
+        {"read-only file", u"D:\\cel.dta"_qs, ErrAccessDenied},
+    };
+    QFile::setPermissions(m_prefix->d + QStringLiteral("/cel.dta"), QFile::ReadOwner);
+    for (const auto& c : refused) {
+        try {
+            m_fs->writeFile(c.path, "x");
+            QFAIL(c.name);
+        } catch (const IoError& e) {
+            QVERIFY2(e.code() == c.code, c.name);
+            QVERIFY2(e.message().startsWith(u"I/O hiba=%1 Fájl: "_qs.arg(c.code) + c.path), c.name);
+        }
+    }
+    QCOMPARE(readHost(m_prefix->d + QStringLiteral("/cel.dta")), QByteArray("old"));
+    QVERIFY(tempsIn(m_prefix->d).isEmpty());
+}
+
+void TestFileSystem::leftoverTempsRemovedButNotLiveOnes()
+{
+    makeFile(m_prefix->d + QStringLiteral("/MENTES/LEDRAWIN/CEG1/ACNF2024.DTA.4242-7.vxtmp"), "left");
+    makeFile(m_prefix->d + QStringLiteral("/MENTES/LEDRAWIN/CEG1/OLD.DTA.vxtmp"), "left");
+    makeFile(m_prefix->d + QStringLiteral("/MENTES/LEDRAWIN/CEG1/ACNF2024.DTA"), "keep");
+    makeFile(m_prefix->d + QStringLiteral("/MENTES/MASIK/X.DTA.1-1.vxtmp"), "other folder");
+    // The listing is read before the clean-up, which must leave it right.
+    QVERIFY(m_fs->fileExists(QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1\\OLD.DTA.vxtmp")));
+    TempWrite live(*m_fs, QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1\\ACNF2024.DTA"));
+    live.write("being written");
+
+    QCOMPARE(m_fs->removeLeftoverTemps(QStringLiteral("D:\\mentes\\\\ledrawin\\")), 2);
+    QStringList left = tempsIn(m_prefix->d);
+    left.sort();
+    QCOMPARE(left.size(), 2);
+    QVERIFY(left.at(0).contains(QStringLiteral("/CEG1/ACNF2024.DTA."))); // the live one
+    QVERIFY(left.at(1).endsWith(QStringLiteral("/MASIK/X.DTA.1-1.vxtmp")));
+    QVERIFY(!m_fs->fileExists(QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1\\OLD.DTA.vxtmp")));
+    live.commit();
+    QCOMPARE(readHost(m_prefix->d + QStringLiteral("/MENTES/LEDRAWIN/CEG1/ACNF2024.DTA")),
+             QByteArray("being written"));
+    QCOMPARE(m_fs->removeLeftoverTemps(QStringLiteral("D:\\NINCS")), 0);
+}
+
+void TestFileSystem::folderLockOneHolderAtATime()
+{
+    QDir().mkpath(m_prefix->d + QStringLiteral("/Mentes"));
+    hostio::FolderLock first, second;
+    bool busy = true;
+    QVERIFY(m_fs->lockFolder(QStringLiteral("D:\\MENTES\\"), first, &busy));
+    QVERIFY(!busy);
+    // Another spelling of the same folder is the same folder.
+    QVERIFY(!m_fs->lockFolder(QStringLiteral("d:\\mentes"), second, &busy));
+    QVERIFY(busy);
+    first.unlock();
+    QVERIFY(m_fs->lockFolder(QStringLiteral("d:\\mentes"), second, &busy));
+    // No lock file is left in the backup.
+    QVERIFY(QDir(m_prefix->d + QStringLiteral("/Mentes")).isEmpty());
+    QVERIFY(!m_fs->lockFolder(QStringLiteral("D:\\NINCS"), first, &busy));
+    QVERIFY(!busy);
 }
 
 void TestFileSystem::textFiles()

@@ -1,0 +1,253 @@
+#include "common/HostIo.h"
+
+#include "common/host/HostSys.h"
+
+#include "common/IoError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace vx::hostio {
+
+namespace {
+
+QByteArray enc(const QString& hostPath)
+{
+    return QFile::encodeName(hostPath.isEmpty() ? QStringLiteral("/") : hostPath);
+}
+
+Stat fromStat(const struct stat& st)
+{
+    Stat s;
+    s.ok = true;
+    s.isDir = S_ISDIR(st.st_mode);
+    s.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    s.size = st.st_size;
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+// Most names are ASCII, which needs no decoder.
+QString decodeName(const char* n)
+{
+    std::size_t len = 0;
+    bool ascii = true;
+    for (; n[len]; ++len)
+        ascii &= static_cast<unsigned char>(n[len]) < 128;
+    return ascii ? QString::fromLatin1(n, qsizetype(len)) : QFile::decodeName(n);
+}
+
+Stat failed()
+{
+    Stat s;
+    s.error = winErrorFromErrno(errno);
+    return s;
+}
+
+int result(int rc)
+{
+    return rc == 0 ? 0 : winErrorFromErrno(errno);
+}
+
+} // namespace
+
+Stat stat(const QString& hostPath)
+{
+    struct stat st;
+    if (::stat(enc(hostPath).constData(), &st) != 0)
+        return failed();
+    return fromStat(st);
+}
+
+FolderHandle openFolder(const QString& hostFolder)
+{
+    const int fd = ::open(enc(hostFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    return FolderHandle(new int(fd), [](int* p) {
+        ::close(*p);
+        delete p;
+    });
+}
+
+Stat statIn(const FolderHandle& folder, const QString& hostFolder, const QString& name)
+{
+    if (!folder)
+        return stat(hostFolder + QLatin1Char('/') + name);
+    // The hot path of a run: an ASCII name needs no encoder and no allocation.
+    char buf[256];
+    const qsizetype n = name.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(name.utf16());
+    bool ascii = n < qsizetype(sizeof buf);
+    for (qsizetype i = 0; ascii && i < n; ++i) {
+        ascii = u[i] > 0 && u[i] < 128;
+        buf[i] = char(u[i]);
+    }
+    struct stat st;
+    int rc;
+    if (ascii) {
+        buf[n] = 0;
+        rc = ::fstatat(*folder, buf, &st, 0);
+    } else {
+        rc = ::fstatat(*folder, QFile::encodeName(name).constData(), &st, 0);
+    }
+    if (rc != 0)
+        return failed();
+    return fromStat(st);
+}
+
+bool list(const QString& hostFolder, const std::function<void(const QString&, EntryKind)>& each)
+{
+    DIR* d = ::opendir(enc(hostFolder).constData());
+    if (!d)
+        return false;
+    while (struct dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        const EntryKind kind = e->d_type == DT_DIR   ? EntryKind::Folder
+                               : e->d_type == DT_REG ? EntryKind::File
+                                                     : EntryKind::Unknown;
+        each(decodeName(n), kind);
+    }
+    ::closedir(d);
+    return true;
+}
+
+int makeFolder(const QString& hostPath)
+{
+    return result(::mkdir(enc(hostPath).constData(), 0777));
+}
+
+int removeFile(const QString& hostPath)
+{
+    return result(::unlink(enc(hostPath).constData()));
+}
+
+int removeFolder(const QString& hostPath)
+{
+    return result(::rmdir(enc(hostPath).constData()));
+}
+
+int renameReplacing(const QString& from, const QString& to)
+{
+    return result(::rename(enc(from).constData(), enc(to).constData()));
+}
+
+qint64 freeBytes(const QString& hostFolder)
+{
+    struct statvfs v;
+    if (::statvfs(enc(hostFolder).constData(), &v) != 0)
+        return 0;
+    return qint64(v.f_bavail) * qint64(v.f_frsize);
+}
+
+bool canOpen(const QString& hostPath, bool readWrite)
+{
+    const int fd = ::open(enc(hostPath).constData(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+namespace sys {
+
+int createExclusive(const QString& hostPath, int* fd)
+{
+    *fd = ::open(enc(hostPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (*fd < 0)
+        return errno == EEXIST ? int(ErrFileExists) : winErrorFromErrno(errno);
+    // Taken before anything is written; a clean-up that finds the file in the
+    // moment between leaves it to the writer's rename to fail.
+    ::flock(*fd, LOCK_EX | LOCK_NB);
+    return 0;
+}
+
+qint64 writeSome(int fd, const char* data, qint64 count)
+{
+    qint64 n;
+    do
+        n = ::write(fd, data, size_t(count));
+    while (n < 0 && errno == EINTR);
+    if (n == 0)
+        errno = ENOSPC;
+    return n;
+}
+
+int closeFile(int fd)
+{
+    return result(::close(fd));
+}
+
+void removePath(const QString& hostPath)
+{
+    ::unlink(enc(hostPath).constData());
+}
+
+int processId()
+{
+    return int(::getpid());
+}
+
+} // namespace sys
+
+bool removeLeftoverTemp(const QString& hostPath)
+{
+    const QByteArray path = enc(hostPath);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+FolderLock::~FolderLock()
+{
+    unlock();
+}
+
+bool FolderLock::tryLock(const QString& hostFolder, bool* busy)
+{
+    unlock();
+    *busy = false;
+    // The folder itself is locked: no lock file is left in the backup, and
+    // the lock goes with the process however it ends.
+    const int fd = ::open(enc(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void FolderLock::unlock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+} // namespace vx::hostio
