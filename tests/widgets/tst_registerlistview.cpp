@@ -10,11 +10,7 @@ using namespace vx;
 
 namespace {
 
-const QStringList kLines = {
-    QStringLiteral("    1 ADMIN      Admin   Kovács Péter       [0]"),
-    QStringLiteral("    2 ANNA       Kezelő  Szabó Anna         [1]"),
-    QStringLiteral("    3 BELA       Kezelő  Nagy Béla          [2]"),
-};
+const QStringList kLines = {u"Alfa Kft     [0]"_qs, u"Béta Bt     [1]"_qs, u"Gamma Zrt     [2]"_qs};
 
 struct Window
 {
@@ -53,9 +49,9 @@ private Q_SLOTS:
         QCOMPARE(w.count->text(), u"3 tétel"_qs);
         QVERIFY(!w.hint->isVisible());
 
-        QTest::keyClicks(w.list, u"nagy"_qs);
+        QTest::keyClicks(w.list, u"gamma"_qs);
         QCOMPARE(w.list->currentRow(), 2);
-        QCOMPARE(w.search->text(), u"Keressük: nagy"_qs);
+        QCOMPARE(w.search->text(), u"Keressük: gamma"_qs);
         QVERIFY(w.hint->isVisible());
         QCOMPARE(w.count->text(), u"3/3 tétel"_qs);
 
