@@ -59,8 +59,16 @@ void RegisterListView::clearSearch()
 
 bool RegisterListView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_list || event->type() != QEvent::KeyPress)
+    if (watched != m_list)
         return QObject::eventFilter(watched, event);
+    // A window opens and closes without a search under way.
+    if (event->type() == QEvent::Hide || event->type() == QEvent::Show) {
+        if (!m_logic.kereso().isEmpty())
+            clearSearch();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool ours = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return
                       || key->key() == Qt::Key_Enter

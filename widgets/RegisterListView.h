@@ -30,7 +30,7 @@ public:
     // Fills the list (marks are gone with the old rows) and selects the
     // remembered row again when it still exists.
     void load(const QStringList& lines);
-    // Drops the search text, as on showing and on closing the window.
+    // Drops the search text; done by itself when the window shows or hides.
     void clearSearch();
     // The record number of the selected line, -1 with none selected; throws
     // ConversionError for a bracketed number that does not convert.

@@ -71,6 +71,14 @@ private Q_SLOTS:
 
         QTest::keyClick(w.list, Qt::Key_Escape);
         QCOMPARE(close.count(), 1);
+
+        // Closing the window ends a search.
+        QTest::keyClicks(w.list, u"ga"_qs);
+        QVERIFY(!w.view.logic().kereso().isEmpty());
+        w.window.hide();
+        w.window.show();
+        QCOMPARE(w.search->text(), QString());
+        QCOMPARE(w.view.logic().kereso(), QString());
     }
 
     void pickerModePicksOnDoubleClick()
