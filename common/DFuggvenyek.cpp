@@ -133,8 +133,10 @@ bool ConfirmDialog(Messenger& messenger)
 
 int BracketNumber(const QString& text)
 {
-    // Positions as the list windows' original code took them: a missing "["
-    // counts from the start, a missing or earlier "]" leaves nothing.
+    // Only lines that a list window wrote itself, ending in the record's "[n]",
+    // are read here, so the positions are taken without further checks: a
+    // missing "[" counts from the start of the line, a missing or earlier "]"
+    // leaves nothing (-1).
     const qsizetype open = text.indexOf(QLatin1Char('['));
     const qsizetype close = text.indexOf(QLatin1Char(']'));
     const qsizetype count = close - open - 1;

@@ -38,8 +38,9 @@ QString TabField(int mode, int field, int width, const QString& line);
 
 // The backup tool.
 QString DosToWindowsText(const QByteArray& shortText);
-// Creates every missing level of the folder; moves the layer's current folder
-// as the original did (see ForceFolders.cpp). Never reports failure.
+// Creates every missing level of the folder. The layer's current folder ends
+// in the deepest level reached, and the callers that depend on it set it back
+// themselves (see ForceFolders.cpp). Never reports failure.
 void ForceFolders(FileSystem& fs, const QString& folder);
 QString SizeText(int width, int decimals, double value);
 // The marker is "<drive>:\<word>" from the configuration; empty never matches.

@@ -1,5 +1,7 @@
 #include "backup/ui/FModFormUnit.h"
 
+#include "backup/ui/TitleBar.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +75,8 @@ int TFModForm::ask(const QString& targetPath)
 void TFModForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The question must be answered: nothing in the frame may close it.
+    titleBarWithoutButtons(this);
     FormActivate();
 }
 

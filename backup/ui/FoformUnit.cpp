@@ -1,6 +1,7 @@
 #include "backup/ui/FoformUnit.h"
 
 #include "common/DFuggvenyek.h"
+#include "backup/ui/AccessibleNames.h"
 #include "backup/ui/FModFormUnit.h"
 #include "common/FileSystem.h"
 #include "widgets/FixedFont.h"
@@ -65,11 +66,13 @@ QString name(const char* n)
     return QString::fromLatin1(n);
 }
 
+// A read-only figure: shown, never typed into, so Tab passes it by.
 QLineEdit* figureField(QWidget* parent, const char* objectName, bool rightAligned)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name(objectName));
     e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
     if (rightAligned)
         e->setAlignment(Qt::AlignRight);
     return e;
@@ -106,6 +109,7 @@ TFoform::TFoform(FileSystem& fs, Config config, QStringList arguments, QWidget* 
     : QWidget(parent), m_engine(fs, *this, std::move(config)), m_arguments(std::move(arguments))
 {
     setObjectName(QStringLiteral("Foform"));
+    publishMainWindowAsWindow();
     setWindowTitle(QStringLiteral("Vaultix"));
     buildControls();
 }
@@ -128,9 +132,10 @@ void TFoform::buildControls()
     auto* rows = new QGridLayout;
     rows->addWidget(SemmitGomb, 0, 0, Qt::AlignLeft);
     rows->addWidget(MindetGomb, 0, 0, Qt::AlignRight);
-    rows->addWidget(new QLabel(QStringLiteral("Cégek"), this), 0, 1);
-    rows->addWidget(new QLabel(QStringLiteral("Fájlok"), this), 0, 2);
-    rows->addWidget(new QLabel(QStringLiteral("Elfoglalt terület"), this), 0, 3);
+    const QString columns[] = {QStringLiteral("Cégek"), QStringLiteral("Fájlok"),
+                               QStringLiteral("Elfoglalt terület")};
+    for (int c = 0; c < 3; ++c)
+        rows->addWidget(new QLabel(columns[c], this), 0, c + 1);
     for (int r = 0; r < kRowCount; ++r) {
         const RowControls& c = kRows[r];
         auto* box = new QCheckBox(QString::fromUtf16(c.caption), this);
@@ -139,6 +144,13 @@ void TFoform::buildControls()
         cegFields[r] = figureField(this, c.ceg, false);
         fileFields[r] = figureField(this, c.file, true);
         mbFields[r] = figureField(this, c.mb, true);
+        // A figure is named by its column and its row's sibling ("Cégek
+        // (LEDRA2001)"): the column alone would name seven fields alike.
+        const QString sibling = box->text().section(QStringLiteral(" - "), 0, 0);
+        QLineEdit* const figures[] = {cegFields[r], fileFields[r], mbFields[r]};
+        for (int col = 0; col < 3; ++col)
+            figures[col]->setAccessibleName(columns[col] + QStringLiteral(" (") + sibling
+                                            + QLatin1Char(')'));
         rows->addWidget(box, r + 1, 0);
         rows->addWidget(cegFields[r], r + 1, 1);
         rows->addWidget(fileFields[r], r + 1, 2);
@@ -147,11 +159,13 @@ void TFoform::buildControls()
     }
     osszMB = figureField(this, "osszMB", true);
     szabadMB = figureField(this, "szabadMB", true);
-    rows->addWidget(new QLabel(QStringLiteral("Teljes elfoglalt terület:"), this), kRowCount + 1, 0,
-                    1, 3, Qt::AlignRight);
+    auto* osszLabel = new QLabel(QStringLiteral("Teljes elfoglalt terület:"), this);
+    labelFor(osszLabel, osszMB);
+    rows->addWidget(osszLabel, kRowCount + 1, 0, 1, 3, Qt::AlignRight);
     rows->addWidget(osszMB, kRowCount + 1, 3);
-    rows->addWidget(new QLabel(QStringLiteral("Szabad lemezterület"), this), kRowCount + 2, 0, 1,
-                    3, Qt::AlignRight);
+    auto* szabadLabel = new QLabel(QStringLiteral("Szabad lemezterület"), this);
+    labelFor(szabadLabel, szabadMB);
+    rows->addWidget(szabadLabel, kRowCount + 2, 0, 1, 3, Qt::AlignRight);
     rows->addWidget(szabadMB, kRowCount + 2, 3);
     rows->setColumnStretch(0, 3);
     rows->setColumnStretch(3, 1);
@@ -171,10 +185,13 @@ void TFoform::buildControls()
     Ecelkonyvtar = new QLineEdit(this);
     Ecelkonyvtar->setObjectName(QStringLiteral("Ecelkonyvtar"));
     Ecelkonyvtar->installEventFilter(this);
+    // The heading of the target block asks for exactly what this field holds.
+    labelFor(Label5, Ecelkonyvtar);
     TallozasGomb = button(this, "TallozasGomb", QStringLiteral("&Tallózás"));
     CBminEV = new QComboBox(this);
     CBminEV->setObjectName(QStringLiteral("CBminEV"));
     CBminEV->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    CBminEV->setAccessibleName(QStringLiteral("Kezdő év"));
     CBminEV->setToolTip(QStringLiteral(
         "Itt választhatja ki, hogy melyik évtől kezdje a vizsgálatot és a mentést a program"));
 
@@ -191,14 +208,18 @@ void TFoform::buildControls()
         bar->setTextVisible(false);
     ECegNev = figureField(this, "ECegNev", false);
     EFileNev = figureField(this, "EFileNev", false);
-    for (QLineEdit* e : {ECegNev, EFileNev}) {
-        e->setFocusPolicy(Qt::NoFocus);
+    ECegNev->setAccessibleName(QStringLiteral("Aktuális cég"));
+    EFileNev->setAccessibleName(QStringLiteral("Aktuális fájl"));
+    for (QLineEdit* e : {ECegNev, EFileNev})
         setColours(e, Qt::gray, QColor(0, 255, 0));
-    }
+    auto* folyamat = new QLabel(QStringLiteral("Folyamat"), this);
+    labelFor(folyamat, FoCsik);
+    auto* masolas = new QLabel(QStringLiteral("Fájl másolás"), this);
+    labelFor(masolas, Csik);
     auto* progress = new QGridLayout;
-    progress->addWidget(new QLabel(QStringLiteral("Folyamat"), this), 0, 0);
+    progress->addWidget(folyamat, 0, 0);
     progress->addWidget(FoCsik, 0, 1);
-    progress->addWidget(new QLabel(QStringLiteral("Fájl másolás"), this), 1, 0);
+    progress->addWidget(masolas, 1, 0);
     progress->addWidget(Csik, 1, 1);
     progress->addWidget(ECegNev, 2, 0, 1, 2);
     progress->addWidget(EFileNev, 3, 0, 1, 2);
@@ -207,6 +228,7 @@ void TFoform::buildControls()
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFont(fixedPitchFont());
     auto* logLabel = new QLabel(QStringLiteral("Napló"), this);
+    labelFor(logLabel, ListBox1);
 
     AnalizisGomb = button(this, "AnalizisGomb", QStringLiteral("&Analízis"));
     MentesGomb = button(this, "MentesGomb", QStringLiteral("&Mentés"));

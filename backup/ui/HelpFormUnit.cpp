@@ -23,6 +23,7 @@ THelpForm::THelpForm(BackupEngine& engine, QWidget* parent) : QDialog(parent), m
     Lista = new QPlainTextEdit(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Lista->setAccessibleName(windowTitle());
     BezarasGomb = new QPushButton(QStringLiteral("&Bezárás"), this);
     BezarasGomb->setObjectName(QStringLiteral("BezarasGomb"));
     BezarasGomb->adjustSize();
@@ -45,6 +46,8 @@ void THelpForm::resizeEvent(QResizeEvent* event)
 
 void THelpForm::FormActivate()
 {
+    // Callers retitle the viewer for what it shows; the text is named alike.
+    Lista->setAccessibleName(windowTitle());
     FormResize();
     ListaBetoltes();
 }

@@ -3,6 +3,7 @@
 #include "backup/engine/BackupEngine.h"
 #include "common/FileSystem.h"
 #include "widgets/FixedFont.h"
+#include "backup/ui/AccessibleNames.h"
 #include "common/update/HttpFetcher.h"
 #include "common/IoError.h"
 #include "common/update/ListaBetoltes.h"
@@ -88,10 +89,14 @@ TSajatFTPform::TSajatFTPform(BackupEngine& engine, QWidget* parent)
     Image3->setGeometry(232, 72, 105, 105);
     Image2 = label(this, "Image2", {}, false);
     Image2->setGeometry(352, 40, 200, 200);
+    Image1->setAccessibleName(Label2->text());
+    Image2->setAccessibleName(Label3->text());
+    Image3->setAccessibleName(QStringLiteral("Átvitel"));
     Csik = new QProgressBar(this);
     Csik->setObjectName(QStringLiteral("Csik"));
     Csik->setGeometry(232, 200, 105, 17);
     Csik->setTextVisible(false);
+    Csik->setAccessibleName(QStringLiteral("Letöltés"));
     Csik->hide();
     LabelNet = label(this, "LabelNet", kUnknown, true);
     LabelNet->move(16, 246);
@@ -101,9 +106,11 @@ TSajatFTPform::TSajatFTPform(BackupEngine& engine, QWidget* parent)
     StaticText2 = label(this, "StaticText2", QStringLiteral("Állapot"), false);
     StaticText2->move(16, 283);
     Eszoveg = statusField(this, "Eszoveg", Qt::yellow, QRect(56, 280, 297, 21));
+    labelFor(StaticText2, Eszoveg);
     Label1 = label(this, "Label1", QStringLiteral("Fájl"), false);
     Label1->move(16, 315);
     EFajlnev = statusField(this, "EFajlnev", QColor(0, 255, 0), QRect(56, 312, 297, 21));
+    labelFor(Label1, EFajlnev);
 
     LetoltesGomb = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("&Letöltés"), this);
     LetoltesGomb->setObjectName(QStringLiteral("LetoltesGomb"));

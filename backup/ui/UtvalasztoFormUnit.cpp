@@ -1,12 +1,14 @@
 #include "backup/ui/UtvalasztoFormUnit.h"
 
 #include "common/FileSystem.h"
+#include "backup/ui/AccessibleNames.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,7 +50,11 @@ TUtvalasztoForm::TUtvalasztoForm(FileSystem& fs, QWidget* parent) : QDialog(pare
     MegseGomb->setObjectName(QStringLiteral("MegseGomb"));
 
     auto* driveLabel = new QLabel(QStringLiteral("Meghajtó választás"), this);
-    driveLabel->setBuddy(DriveComboBox1);
+    labelFor(driveLabel, DriveComboBox1);
+    DirectoryListBox1->setAccessibleName(QStringLiteral("Könyvtárak"));
+    DirectoryListBox1->setAccessibleDescription(
+        QStringLiteral("Szóköz: a kijelölt könyvtár megnyitása; Enter: a kijelölt könyvtár kiválasztása"));
+    DirectoryListBox1->installEventFilter(this);
     auto* layout = new QGridLayout(this);
     layout->addWidget(driveLabel, 0, 0);
     layout->addWidget(DriveComboBox1, 0, 1);
@@ -69,6 +75,8 @@ TUtvalasztoForm::TUtvalasztoForm(FileSystem& fs, QWidget* parent) : QDialog(pare
     connect(RogzitesGomb, &QPushButton::clicked, this, &TUtvalasztoForm::RogzitesGombClick);
     connect(MegseGomb, &QPushButton::clicked, this, &TUtvalasztoForm::MegseGombClick);
 
+    // The windows are made at start-up, in the program folder: its drive is
+    // listed from the start, so that the way back to it is always there.
     fillDrives();
     setDirectory(m_fs.currentFolder());
 }
@@ -77,7 +85,40 @@ void TUtvalasztoForm::fillDrives()
 {
     DriveComboBox1->clear();
     for (QChar letter : m_fs.driveMap().letters())
-        DriveComboBox1->addItem(QString(letter.toLower()) + QLatin1Char(':'), QString(letter));
+        addDrive(letter);
+}
+
+void TUtvalasztoForm::addDrive(QChar letter)
+{
+    const QString key(letter.toUpper());
+    if (DriveComboBox1->findData(key) >= 0)
+        return;
+    int at = 0;
+    while (at < DriveComboBox1->count() && DriveComboBox1->itemData(at).toString() < key)
+        ++at;
+    DriveComboBox1->insertItem(at, QString(letter.toLower()) + QLatin1Char(':'), key);
+}
+
+bool TUtvalasztoForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys of the folder list: Space opens the highlighted folder as a
+    // double-click does; Enter chooses the highlighted folder, not the one
+    // opened before the highlight was moved.
+    if (watched == DirectoryListBox1 && event->type() == QEvent::KeyPress) {
+        QListWidgetItem* highlighted = DirectoryListBox1->currentItem();
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (highlighted && key == Qt::Key_Space) {
+            openItem(highlighted);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (highlighted)
+                openItem(highlighted);
+            RogzitesGombClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TUtvalasztoForm::setDirectory(const QString& pathText)
@@ -96,6 +137,7 @@ void TUtvalasztoForm::setDirectory(const QString& pathText)
     parsed = walked;
     m_directory = parsed->text();
 
+    addDrive(parsed->drive);
     const int drive = DriveComboBox1->findData(QString(parsed->drive));
     if (drive >= 0)
         DriveComboBox1->setCurrentIndex(drive);

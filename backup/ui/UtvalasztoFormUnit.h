@@ -43,10 +43,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openItem(QListWidgetItem* item);
     void fillDrives();
+    // Lists a drive that the drive map does not name (the program folder's
+    // own Z:), in letter order; nothing when it is listed already.
+    void addDrive(QChar letter);
 
     FileSystem& m_fs;
     QString m_directory;

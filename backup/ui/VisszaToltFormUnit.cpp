@@ -2,6 +2,7 @@
 
 #include "backup/engine/BackupEngine.h"
 #include "common/DFuggvenyek.h"
+#include "backup/ui/AccessibleNames.h"
 #include "widgets/FixedFont.h"
 #include "common/IoError.h"
 #include "widgets/ErrorBox.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 namespace vx::backup {
@@ -44,8 +47,35 @@ QComboBox* dropDown(QWidget* parent, const char* name)
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(false);
+    // The items change with the chosen sibling ("Válasszon!", "Összes év");
+    // the box follows them instead of cutting them off.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return c;
 }
+
+// The company list with a check box on every line; it tells where the text of
+// a line begins, so that the column heads above it can start there too.
+class CheckList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+    // From the list's left edge to the first character of a checkable line.
+    int textOffset()
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.checkState = Qt::Unchecked;
+        option.text = QStringLiteral("M");
+        option.rect = QRect(0, 0, viewport()->width(), fontMetrics().height() + 4);
+        const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+        // The item's text is drawn inside that rectangle after a focus margin.
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        return viewport()->mapTo(this, QPoint(text.left() + margin, 0)).x();
+    }
+};
 
 } // namespace
 
@@ -64,7 +94,7 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     EvLista = dropDown(this, "EvLista");
     Label1 = label(this, "Label1", QStringLiteral("Cég neve             Adószám       Könyvtár"));
     Label1->setFont(fixed);
-    Lista = new QListWidget(this);
+    Lista = new CheckList(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setFont(fixed);
     sizeRowsToFont(Lista);
@@ -73,6 +103,9 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     EgysemGomb = button(this, "EgysemGomb", QStringLiteral("&Egyiket sem"));
     VisszatoltesGomb = button(this, "VisszatoltesGomb", QStringLiteral("&Visszatöltés"));
     BezarasGomb = button(this, "BezarasGomb", QStringLiteral("&Bezárás"));
+    labelFor(StaticText1, CBprogramValaszto);
+    labelFor(StaticText2, EvLista);
+    labelFor(Label1, Lista);
 
     auto* top = new QGridLayout;
     top->addWidget(StaticText1, 0, 0);
@@ -103,6 +136,8 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
 void TVisszatoltForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The heads start where the lines' text starts, past the check boxes.
+    Label1->setContentsMargins(static_cast<CheckList*>(Lista)->textOffset(), 0, 0, 0);
     FormActivate();
 }
 

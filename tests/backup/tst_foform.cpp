@@ -5,12 +5,15 @@
 #include "backup/ui/FoformUnit.h"
 #include "backup/ui/HelpFormUnit.h"
 #include "backup/ui/LogListBox.h"
+#include "backup/ui/SajatFTPformUnit.h"
+#include "backup/ui/VisszaToltFormUnit.h"
 #include "widgets/MsgBox.h"
 #include "common/update/Offline.h"
 #include "tests/support/TempPrefix.h"
 #include "backup/ui/UtvalasztoFormUnit.h"
 #include "tests/support/WhenModal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -39,6 +43,26 @@ namespace {
 
 const QString kProg = QStringLiteral("C:\\VAULTIX");
 const QDate kToday(2030, 3, 1);
+
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+// A control that shows or takes a value without a caption of its own: what a
+// screen reader can only name through its label or column.
+bool needsName(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p))
+            return false; // the combo box's own pop-up
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return !l->pixmap().isNull() || l->objectName().startsWith(QLatin1String("Image"));
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w)
+           || qobject_cast<QComboBox*>(w) || qobject_cast<QProgressBar*>(w)
+           || qobject_cast<QPlainTextEdit*>(w);
+}
 
 void leave(QWidget* field, Qt::FocusReason reason = Qt::TabFocusReason)
 {
@@ -150,6 +174,78 @@ private Q_SLOTS:
         QCOMPARE(titles, (QStringList{QStringLiteral("Felülírás módja"), QStringLiteral("Visszatöltés"),
                                       QStringLiteral("Program frissítés"), QStringLiteral("Segítség"),
                                       QStringLiteral("Útvonal kiválasztás")}));
+    }
+
+    // Every window of the tool, walked as a screen reader sees it.
+    void accessibleNames()
+    {
+        Tool t;
+        t.create({});
+        QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&t.form());
+        QCOMPARE(main->role(), QAccessible::Window);
+        QCOMPARE(main->text(QAccessible::Name), QStringLiteral("Vaultix"));
+
+        QStringList unnamed;
+        QStringList namedLabels;
+        QSet<QString> windowsWalked;
+        const QList<QWidget*> widgets = t.form().findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            // A label is named by its own text; pictures are not labels.
+            if (auto* l = qobject_cast<QLabel*>(w); l && !needsName(l) && !l->accessibleName().isEmpty())
+                namedLabels << l->text();
+            if (qobject_cast<QDialog*>(w))
+                QCOMPARE(QAccessible::queryAccessibleInterface(w)->role(), QAccessible::Dialog);
+            if (!needsName(w))
+                continue;
+            windowsWalked << w->window()->objectName();
+            if (accessibleName(w).trimmed().isEmpty())
+                unnamed << w->window()->objectName() + QLatin1Char('.') + w->objectName();
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+        QVERIFY2(namedLabels.isEmpty(), qPrintable(namedLabels.join(QStringLiteral(", "))));
+        QCOMPARE(windowsWalked, (QSet<QString>{QStringLiteral("Foform"), QStringLiteral("VisszatoltForm"),
+                                               QStringLiteral("SajatFTPform"), QStringLiteral("HelpForm"),
+                                               QStringLiteral("UtvalasztoForm")}));
+
+        // The names are the labels and columns the controls belong to.
+        const QList<QPair<const char*, QString>> names = {
+            {"LEDRAceg", QStringLiteral("Cégek (LEDRA2001)")},
+            {"SVWmb", QStringLiteral("Elfoglalt terület (SolvaWIN)")},
+            {"osszMB", QStringLiteral("Teljes elfoglalt terület:")},
+            {"FoCsik", QStringLiteral("Folyamat")},
+            {"Csik", QStringLiteral("Fájl másolás")},
+            {"ListBox1", QStringLiteral("Napló")},
+        };
+        for (const auto& [name, expected] : names)
+            QCOMPARE(accessibleName(t.find<QWidget>(name)), expected);
+        TVisszatoltForm& restore = t.windows->visszatoltForm();
+        QCOMPARE(accessibleName(restore.EvLista), QStringLiteral("Év"));
+        QCOMPARE(accessibleName(restore.Lista), QStringLiteral("Cég neve Adószám Könyvtár"));
+        QCOMPARE(accessibleName(t.windows->sajatFtpForm().Eszoveg), QStringLiteral("Állapot"));
+    }
+
+    // Tab walks the controls that take input and passes every figure by.
+    void tabSkipsTheFigures()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        TFoform& f = t.form();
+        f.activateWindow();
+        f.AnalizisGomb->setFocus();
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 60; ++i) {
+            QWidget* at = f.focusWidget();
+            QVERIFY(at);
+            QTest::keyClick(at, Qt::Key_Tab);
+            reached << f.focusWidget();
+        }
+        QVERIFY(reached.contains(f.Ecelkonyvtar));
+        QVERIFY(reached.contains(f.CBminEV));
+        QVERIFY(reached.contains(f.rowBoxes[0]));
+        for (QWidget* w : std::as_const(reached)) {
+            auto* e = qobject_cast<QLineEdit*>(w);
+            QVERIFY2(!e || !e->isReadOnly(), qPrintable(w->objectName()));
+        }
     }
 
     void startUpFromTheAssistant()
@@ -458,6 +554,73 @@ private Q_SLOTS:
         QVERIFY(chooser.ok);
         QCOMPARE(f.Ecelkonyvtar->text(), QStringLiteral("D:\\MENTES\\ALSO\\"));
         QCOMPARE(t.fs.currentFolder(), QStringLiteral("D:\\MENTES\\ALSO"));
+    }
+
+    // The chooser without a mouse: arrows move the highlight, Space opens the
+    // highlighted folder, Enter chooses it, Esc cancels.
+    void folderChooserByKeys_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("folder");
+        const QString mentes = QStringLiteral("D:\\MENTES");
+        const QString also = QStringLiteral("D:\\MENTES\\ALSO");
+        QTest::newRow("Enter takes the highlighted sub-folder")
+            << mentes << QList<int>{Qt::Key_Down, Qt::Key_Return} << true << also;
+        QTest::newRow("Enter takes the highlighted parent")
+            << also << QList<int>{Qt::Key_Up, Qt::Key_Enter} << true << mentes;
+        QTest::newRow("Space opens, then Enter takes")
+            << QStringLiteral("D:\\") << QList<int>{Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Return}
+            << true << also;
+        QTest::newRow("Esc cancels") << mentes << QList<int>{Qt::Key_Down, Qt::Key_Escape} << false
+                                     << QString();
+    }
+    void folderChooserByKeys()
+    {
+        QFETCH(QString, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, chosen);
+        QFETCH(QString, folder);
+        Tool t;
+        t.create({});
+        TUtvalasztoForm& chooser = t.windows->utvalasztoForm();
+        chooser.setDirectory(start);
+        whenModal(&chooser, [&] {
+            for (int key : keys)
+                QTest::keyClick(chooser.DirectoryListBox1, Qt::Key(key));
+        });
+        const int result = chooser.exec();
+        QCOMPARE(chooser.ok, chosen);
+        QCOMPARE(result == QDialog::Accepted, chosen);
+        if (chosen)
+            QCOMPARE(chooser.directory(), folder);
+    }
+
+    // Started in a folder outside every mapped drive, the program's own drive
+    // is listed with the others, so the way back to it is there.
+    void chooserListsTheProgramDrive()
+    {
+        test::TempPrefix prefix;
+        FileSystem fs{prefix.driveMap()};
+        QDir().mkpath(prefix.programHost());
+        QVERIFY(fs.setCurrentFolder(fs.pathTextOf(prefix.programHost())));
+        const QString programFolder = fs.currentFolder();
+        QVERIFY(programFolder.startsWith(QLatin1String("Z:\\")));
+        TUtvalasztoForm chooser(fs);
+        QStringList drives;
+        for (int i = 0; i < chooser.DriveComboBox1->count(); ++i)
+            drives << chooser.DriveComboBox1->itemText(i);
+        QCOMPARE(drives, (QStringList{QStringLiteral("c:"), QStringLiteral("d:"), QStringLiteral("z:")}));
+
+        // Away on d: and back to z: by the drive list.
+        chooser.setDirectory(QStringLiteral("D:\\"));
+        chooser.DriveComboBox1->setCurrentIndex(2);
+        chooser.DriveComboBox1Change();
+        QCOMPARE(chooser.directory(), QStringLiteral("Z:\\"));
+        chooser.setDirectory(programFolder);
+        QCOMPARE(chooser.directory(), programFolder);
+        QCOMPARE(chooser.DriveComboBox1->currentText(), QStringLiteral("z:"));
     }
 };
 

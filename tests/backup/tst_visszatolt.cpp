@@ -5,6 +5,7 @@
 #include "widgets/RowHeight.h"
 #include "common/RecordFile.h"
 #include "tests/support/RecordingUi.h"
+#include "tests/support/ComboText.h"
 #include "tests/support/TempPrefix.h"
 #include "backup/ui/VisszaToltFormUnit.h"
 
@@ -37,6 +38,29 @@ QByteArray ledraRecord(const QString& name, const QString& folder)
     return rec;
 }
 
+// The first column, from the left of the region, that holds ink: a pixel
+// unlike the region's right end, which is background. From `from` on.
+int firstInk(const QImage& image, const QRect& region, int from)
+{
+    for (int x = from; x < region.right(); ++x)
+        for (int y = region.top(); y <= region.bottom(); ++y)
+            if (image.pixel(x, y) != image.pixel(region.right() - 1, y))
+                return x;
+    return -1;
+}
+
+int firstBlank(const QImage& image, const QRect& region, int from)
+{
+    for (int x = from; x < region.right(); ++x) {
+        bool blank = true;
+        for (int y = region.top(); y <= region.bottom() && blank; ++y)
+            blank = image.pixel(x, y) == image.pixel(region.right() - 1, y);
+        if (blank)
+            return x;
+    }
+    return -1;
+}
+
 struct Tool
 {
     test::TempPrefix prefix;
@@ -63,6 +87,16 @@ struct Tool
         engine.ticked[int(Row::Ledra2001)] = true;
         engine.MentesGombClick();
         prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\KONY2019.DTA"), "bad");
+    }
+    // SOLVA2001 with one company that has data for 2019.
+    void solvaOffice()
+    {
+        prefix.write(QStringLiteral("C:\\SOLVA2001\\MUNKADIR.TXT"), "D:\\SOLVA\r\n");
+        QByteArray rec = ledraRecord(QStringLiteral("Egy Bt"), QStringLiteral("EGY"));
+        rec.append('\0');
+        prefix.write(QStringLiteral("D:\\SOLVA\\CEGEK.DTA"), rec);
+        prefix.write(QStringLiteral("D:\\SOLVA\\EGY\\VERZ2019.DTA"), "v");
+        engine.slots[2].companies = 1;
     }
     QByteArray kony() const
     {
@@ -190,6 +224,47 @@ private Q_SLOTS:
 
         QTest::mouseClick(t.form.BezarasGomb, Qt::LeftButton);
         QVERIFY(!t.form.isVisible());
+    }
+
+    // The heads "Cég neve", "Adószám", "Könyvtár" stand over the text of
+    // their columns, not over the check boxes.
+    void headsOverTheirColumns()
+    {
+        Tool t;
+        t.damagedLedraOffice();
+        t.form.resize(700, 400);
+        t.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.form));
+        t.choose(u"LEDRA2001 program"_qs);
+        QCOMPARE(t.form.Lista->count(), 1);
+        const QImage image = t.form.grab().toImage();
+
+        const QRect head = t.form.Label1->geometry();
+        const int headText = firstInk(image, head, head.left());
+        const QRect line(t.form.Lista->viewport()->mapTo(
+                             &t.form, t.form.Lista->visualItemRect(t.form.Lista->item(0)).topLeft()),
+                         t.form.Lista->visualItemRect(t.form.Lista->item(0)).size());
+        const int box = firstInk(image, line, line.left());
+        const int lineText = firstInk(image, line, firstBlank(image, line, box));
+        QVERIFY(headText > 0 && box > 0 && lineText > box);
+        const int charWidth = QFontMetrics(t.form.Lista->font()).horizontalAdvance(QLatin1Char('M'));
+        QVERIFY2(qAbs(headText - lineText) * 2 < charWidth,
+                 qPrintable(QStringLiteral("heads at %1, lines at %2").arg(headText).arg(lineText)));
+    }
+
+    // "Válasszon!" and "Összes év" show whole in the "Év" box.
+    void yearBoxShowsItsItems()
+    {
+        Tool t;
+        t.solvaOffice();
+        t.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.form));
+        QCOMPARE(t.form.EvLista->currentText(), u"Válasszon!"_qs);
+        QVERIFY(test::showsItsTextWhole(t.form.EvLista));
+        t.choose(u"SOLVA2001 program"_qs);
+        QCOMPARE(t.form.EvLista->currentText(), u"Összes év"_qs);
+        QCoreApplication::processEvents(); // the layout follows the new items
+        QVERIFY(test::showsItsTextWhole(t.form.EvLista));
     }
 
     void missingList()
