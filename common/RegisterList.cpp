@@ -43,7 +43,7 @@ RegisterList::Action RegisterList::keyPress(int key, const QString& text)
             select(found);
         return Action::None;
     }
-    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+    if (!isSearchCharacter(text))
         return Action::None;
     if (m_kereso.isEmpty() && count() > 0)
         select(0);
@@ -53,6 +53,12 @@ RegisterList::Action RegisterList::keyPress(int key, const QString& text)
         m_kereso += text;
     }
     return Action::None;
+}
+
+bool RegisterList::isSearchCharacter(const QString& text)
+{
+    // DEL is above 32 but is no character to look for.
+    return !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
 }
 
 RegisterList::Action RegisterList::activate() const

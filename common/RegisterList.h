@@ -39,6 +39,8 @@ public:
 
     // One key typed in the list: Qt's key code and its text.
     Action keyPress(int key, const QString& text);
+    // Whether a key's text extends the search (a printable character).
+    static bool isSearchCharacter(const QString& text);
     // Double-click on a row, or Enter without a search.
     Action activate() const;
 

@@ -72,9 +72,7 @@ bool RegisterListView::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool ours = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return
                       || key->key() == Qt::Key_Enter
-                      || (!key->text().isEmpty() && key->text().at(0).unicode() >= 32
-                          && key->text().at(0).unicode() != 127
-                          && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+                      || RegisterList::isSearchCharacter(key->text());
     if (!ours)
         return false;
     const RegisterList::Action action = m_logic.keyPress(key->key(), key->text());

@@ -11,7 +11,7 @@ int fullRowHeight(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const QRect capitals = metrics.tightBoundingRect(QStringLiteral("ÁÉÍÓÖŐÚÜŰ"));
-    const QRect descenders = metrics.tightBoundingRect(QStringLiteral("gjpqyŰ_"));
+    const QRect descenders = metrics.tightBoundingRect(QStringLiteral("gjpqy_,;"));
     const int above = std::max(metrics.ascent(), -capitals.top());
     const int below = std::max(metrics.descent(), descenders.bottom() + 1);
     return above + below + std::max(0, metrics.leading());
