@@ -29,7 +29,9 @@ int main(int argc, char** argv)
         return vx::backup::runCommandLine(app.arguments(), vx::DriveMap::fromEnvironment(),
                                           vx::Config::load(configFile));
     }
-    QLibrary windows(folder + QStringLiteral("/VaultixUi"));
+    // The module's exact file name: given a bare name, the loader would also
+    // try other files of the folder, which an update does not guard.
+    QLibrary windows(folder + QStringLiteral("/" VX_WINDOWS_MODULE));
     using Entry = int (*)(int*, char**, const char*);
     const auto entry = reinterpret_cast<Entry>(windows.resolve("vaultixGuiMain"));
     if (!entry) {

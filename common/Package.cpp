@@ -7,6 +7,9 @@
 #include "common/PackedDecoder.h"
 #include "common/WinFile.h"
 
+#include <QSaveFile>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -21,7 +24,10 @@ constexpr qint64 kBlock = 64000;
 class OutputBlock
 {
 public:
-    explicit OutputBlock(WinFile& out) : m_out(out), m_data(new unsigned char[kBlock]) {}
+    OutputBlock(QSaveFile& out, const QString& pathText)
+        : m_out(out), m_pathText(pathText), m_data(new unsigned char[kBlock])
+    {
+    }
 
     void put(unsigned char value, unsigned count)
     {
@@ -39,15 +45,17 @@ public:
     {
         for (qint64 i = 0; i < m_fill; ++i)
             m_xor ^= m_data[i];
-        if (m_fill > 0)
-            m_out.write(reinterpret_cast<const char*>(m_data.get()), m_fill);
+        errno = 0;
+        if (m_fill > 0 && m_out.write(reinterpret_cast<const char*>(m_data.get()), m_fill) != m_fill)
+            throw IoError(errno ? winErrorFromErrno(errno) : ErrGeneral, m_pathText, m_out.errorString());
         m_fill = 0;
     }
 
     quint8 checksum() const { return m_xor; }
 
 private:
-    WinFile& m_out;
+    QSaveFile& m_out;
+    const QString& m_pathText;
     std::unique_ptr<unsigned char[]> m_data;
     qint64 m_fill = 0;
     quint8 m_xor = 0;
@@ -103,17 +111,32 @@ void Kicsomagol(FileSystem& fs, const QString& input, quint8& xorOut, quint32 to
     WinFile in;
     if (!in.open(fs, input, WinFile::Read))
         throw IoError(in.error(), input);
-    WinFile out;
-    if (!out.open(fs, output, WinFile::Create))
-        throw IoError(out.error(), output);
+    // The unpacked file replaces the old one only once it is whole: a failure
+    // halfway (a full disk) leaves the previous version in place.
+    const auto parsed = fs.parse(output);
+    int error = ErrPathNotFound;
+    const QString host = parsed ? fs.resolveHost(*parsed, false, &error) : QString();
+    if (host.isNull())
+        throw IoError(error, output);
+    const FileFacts facts = fs.facts(output);
+    if (facts.isFolder || (facts.exists && facts.readOnly))
+        throw IoError(ErrAccessDenied, output);
+    QSaveFile out(host);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        throw IoError(ErrAccessDenied, output, out.errorString());
 
-    OutputBlock block(out);
+    OutputBlock block(out, output);
     PackedDecoder decoder;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlock]);
     qint64 n;
     while ((n = in.read(reinterpret_cast<char*>(buffer.get()), kBlock)) > 0)
         decoder.feed(buffer.get(), n, [&block](unsigned char v, unsigned c) { block.put(v, c); });
     block.flush();
+    errno = 0;
+    if (!out.commit())
+        throw IoError(errno ? winErrorFromErrno(errno) : ErrGeneral, output, out.errorString());
+    fs.noteChanged(host);
     xorOut = block.checksum();
 }
 
@@ -169,7 +192,12 @@ void SzetPakol(FileSystem& fs, Messenger& messenger, const QString& mibol, const
         }
 
         quint8 computed = 0;
-        Kicsomagol(fs, intermediate, computed, tomhossz, teljeshossz);
+        try {
+            Kicsomagol(fs, intermediate, computed, tomhossz, teljeshossz);
+        } catch (const IoError&) {
+            fs.remove(intermediate);
+            throw;
+        }
         fs.remove(intermediate);
         if (computed != checksum2)
             messenger.showMessage(QStringLiteral("Ellenőrző összeg hiba"));

@@ -53,7 +53,17 @@ bool serverLabelNewer(const QString& labelLocal, const QString& labelNet)
     return QString::compare(labelLocal.left(9), labelNet.left(9), Qt::CaseSensitive) < 0;
 }
 
-bool startRenamer(FileSystem& fs, const QString& programFolder, qint64 waitPid)
+QStringList renamerArguments(FileSystem& fs, const QList<update::StagedFile>& staged)
+{
+    QStringList args{QStringLiteral("Vaultix.ex"), QStringLiteral("Vaultix.exe"),
+                     QStringLiteral("vissza"), QStringLiteral("Vaultix.exe")};
+    for (const update::StagedFile& s : staged)
+        args << fs.hostPath(s.staged) << fs.hostPath(s.installed);
+    return args;
+}
+
+bool startRenamer(FileSystem& fs, const QString& programFolder, qint64 waitPid,
+                  const QList<update::StagedFile>& staged)
 {
     fs.setCurrentFolder(programFolder);
     const QString renamer = fs.hostPath(programFolder + QStringLiteral("\\Zelkora.exe"));
@@ -62,8 +72,7 @@ bool startRenamer(FileSystem& fs, const QString& programFolder, qint64 waitPid)
         return false;
     QProcess p;
     p.setProgram(renamer);
-    p.setArguments({QStringLiteral("Vaultix.ex"), QStringLiteral("Vaultix.exe"), QStringLiteral("vissza"),
-                    QStringLiteral("Vaultix.exe")});
+    p.setArguments(renamerArguments(fs, staged));
     p.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZELKORA_VARJ_PID"), QString::number(waitPid));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/update/UpdateDownload.h"
+
+#include <QList>
 #include <QString>
 
 namespace vx {
@@ -21,10 +24,16 @@ void removeFailureCounter(FileSystem& fs, const QString& programFolder);
 // installed version label are lower than those of the server's.
 bool serverLabelNewer(const QString& labelLocal, const QString& labelNet);
 
+// The arguments of the renaming program: Vaultix.ex Vaultix.exe vissza
+// Vaultix.exe, then a pair (staged file, its place) per loaded file that
+// waits to be swapped in with the program, as host paths.
+QStringList renamerArguments(FileSystem& fs, const QList<update::StagedFile>& staged);
+
 // Starts the renaming program "Zelkora.exe" of the own folder, with the own
-// folder as working folder and the arguments Vaultix.ex Vaultix.exe vissza
-// Vaultix.exe. It waits for the process waitPid (this one) to end before it
-// swaps. False when it could not be started.
-bool startRenamer(FileSystem& fs, const QString& programFolder, qint64 waitPid);
+// folder as working folder and renamerArguments. It waits for the process
+// waitPid (this one) to end before it swaps. False when it could not be
+// started.
+bool startRenamer(FileSystem& fs, const QString& programFolder, qint64 waitPid,
+                  const QList<update::StagedFile>& staged);
 
 } // namespace vx::backup

@@ -51,7 +51,7 @@ bool isDevelopmentFolder(const QString& programFolder, const QString& marker)
 
 UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
                                   const QString& todayText, bool offline,
-                                  const std::function<void()>& listFetch)
+                                  const ListFetch& listFetch)
 {
     const QString own = ownVersionText(fs, programFolder);
     bool fetched = false;
@@ -69,21 +69,31 @@ UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
 }
 
 ButtonOutcome updateButtonCheck(FileSystem& fs, const QString& programFolder, const QString& marker,
-                                bool offline, const std::function<void()>& listFetch)
+                                bool offline, const ListFetch& listFetch)
 {
     ButtonOutcome outcome;
     if (isDevelopmentFolder(programFolder, marker))
         return outcome;
-    if (!offline)
-        listFetch();
+    const bool unreachable = !offline && listFetch();
     const QString server = takeServerVersion(fs, programFolder);
     if (offline) {
         outcome.kind = ButtonOutcome::Offline;
         return outcome;
     }
+    // The dialog would show a bare " verzió" and, at "&Letöltés", a missing
+    // or stale list: tell the user what really happened.
+    if (unreachable) {
+        outcome.kind = ButtonOutcome::Unreachable;
+        return outcome;
+    }
     outcome.kind = ButtonOutcome::Dialog;
     outcome.labelNet = server + QStringLiteral(" verzió");
     return outcome;
+}
+
+QString unreachableServerText()
+{
+    return QStringLiteral("A frissítési kiszolgáló nem érhető el. Próbálja meg később!");
 }
 
 } // namespace vx::backup

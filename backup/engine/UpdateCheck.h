@@ -38,25 +38,32 @@ struct UpdateNotice
     QString labelNet; // server version + " verzió" for Dialog
 };
 
-// VanElerhetoFrissites without its windows: listFetch runs the dialog's list
-// fetch (it may throw IoError, which ends the check).
+// The dialog's list fetch: true when a fetch failed on the connection; it may
+// throw IoError, which ends the check.
+using ListFetch = std::function<bool()>;
+
+// VanElerhetoFrissites without its windows. An update server that cannot be
+// reached is passed over in silence, as being offline is.
 UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
                                   const QString& todayText, bool offline,
-                                  const std::function<void()>& listFetch);
+                                  const ListFetch& listFetch);
 
 // What the button found.
 struct ButtonOutcome
 {
     enum Kind {
-        Nothing, // development folder
-        Offline, // "Nincs internet"
-        Dialog,  // the dialog with LabelNet
+        Nothing,     // development folder
+        Offline,     // "Nincs internet"
+        Unreachable, // unreachableServerText(), no dialog: it would know nothing
+        Dialog,      // the dialog with LabelNet
     };
     Kind kind = Nothing;
     QString labelNet;
 };
 
 ButtonOutcome updateButtonCheck(FileSystem& fs, const QString& programFolder, const QString& marker,
-                                bool offline, const std::function<void()>& listFetch);
+                                bool offline, const ListFetch& listFetch);
+
+QString unreachableServerText();
 
 } // namespace vx::backup

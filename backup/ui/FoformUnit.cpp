@@ -363,7 +363,7 @@ void TFoform::VanElerhetoFrissites(int& vegzett)
         generalErrorBox([&] {
             const UpdateNotice notice = automaticUpdateCheck(
                 m_engine.fs(), m_engine.values.ProgramFolder, m_engine.values.TodayText,
-                update::InetIsOffline(), [&] { m_sajatFtp->ListaBetoltesHTTP(); });
+                update::InetIsOffline(), [&] { return m_sajatFtp->ListaBetoltesHTTP(); });
             if (notice.kind == UpdateNotice::Dialog) {
                 m_sajatFtp->LabelNet->setText(notice.labelNet);
                 m_sajatFtp->exec();
@@ -385,9 +385,11 @@ void TFoform::ProgFrissGombClick()
     generalErrorBox([&] {
         const ButtonOutcome outcome = updateButtonCheck(
             m_engine.fs(), m_engine.values.ProgramFolder, m_engine.config().developmentMarker,
-            update::InetIsOffline(), [&] { m_sajatFtp->ListaBetoltesHTTP(); });
+            update::InetIsOffline(), [&] { return m_sajatFtp->ListaBetoltesHTTP(); });
         if (outcome.kind == ButtonOutcome::Offline) {
             MsgBox::information(this, QStringLiteral("Nincs internet"));
+        } else if (outcome.kind == ButtonOutcome::Unreachable) {
+            MsgBox::information(this, unreachableServerText());
         } else if (outcome.kind == ButtonOutcome::Dialog) {
             m_sajatFtp->LabelNet->setText(outcome.labelNet);
             m_sajatFtp->exec();

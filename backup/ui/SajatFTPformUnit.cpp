@@ -62,6 +62,21 @@ QLineEdit* statusField(QWidget* parent, const char* objectName, const QColor& te
     return e;
 }
 
+// A caption left of its field, centred on it. The field starts where the
+// caption ends when the font makes the caption wider than the room left for
+// it, and keeps its right edge, so the caption is never covered.
+void placeBeside(QLabel* caption, QLineEdit* field)
+{
+    constexpr int kLeft = 16;
+    constexpr int kGap = 4;
+    caption->adjustSize();
+    caption->move(kLeft, field->y() + (field->height() - caption->height()) / 2);
+    const int right = field->geometry().right();
+    const int left = qMax(field->x(), kLeft + caption->width() + kGap);
+    field->setGeometry(left, field->y(), right - left + 1, field->height());
+    caption->setBuddy(field);
+}
+
 void setTextColour(QLabel* l, const QColor& colour)
 {
     QPalette p = l->palette();
@@ -104,13 +119,11 @@ TSajatFTPform::TSajatFTPform(BackupEngine& engine, QWidget* parent)
     LabelLocal->move(352, 246);
 
     StaticText2 = label(this, "StaticText2", QStringLiteral("Állapot"), false);
-    StaticText2->move(16, 283);
     Eszoveg = statusField(this, "Eszoveg", Qt::yellow, QRect(56, 280, 297, 21));
-    labelFor(StaticText2, Eszoveg);
+    placeBeside(StaticText2, Eszoveg);
     Label1 = label(this, "Label1", QStringLiteral("Fájl"), false);
-    Label1->move(16, 315);
     EFajlnev = statusField(this, "EFajlnev", QColor(0, 255, 0), QRect(56, 312, 297, 21));
-    labelFor(Label1, EFajlnev);
+    placeBeside(Label1, EFajlnev);
 
     LetoltesGomb = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("&Letöltés"), this);
     LetoltesGomb->setObjectName(QStringLiteral("LetoltesGomb"));
@@ -190,10 +203,10 @@ void TSajatFTPform::FormActivate()
     repaint();
 }
 
-void TSajatFTPform::ListaBetoltesHTTP()
+bool TSajatFTPform::ListaBetoltesHTTP()
 {
     quint8 vegzett = 0;
-    update::ListaBetoltesHTTP(fetcher(), m_engine.fs(), m_engine.values.ProgramFolder, vegzett,
+    return update::ListaBetoltesHTTP(fetcher(), m_engine.fs(), m_engine.values.ProgramFolder, vegzett,
                               update::serverFolder(update::Product::Backup).versionFile,
                               update::folderAddress(m_engine.config().updateBaseUrl,
                                                     update::Product::Backup));
@@ -222,15 +235,18 @@ void TSajatFTPform::LetoltesHTTP()
         Eszoveg->repaint();
 
         const update::DownloadRequest request{
-            folder, update::folderAddress(m_engine.config().updateBaseUrl, update::Product::Backup), list};
+            folder, update::folderAddress(m_engine.config().updateBaseUrl, update::Product::Backup), list,
+            true};
         const update::DownloadResult result =
             update::downloadListedFiles(fs, fetcher(), m_engine.config(), *this, *this, request);
         sikeres_letoltes = result.programArrived;
+        m_staged = result.staged;
 
         Eszoveg->setText(QStringLiteral("A letöltés befejeződött."));
         if (sikeres_letoltes) {
             Eszoveg->setText(QStringLiteral("Nyomja meg a \"Telepítés\" gombot!"));
             MegseGomb->setText(QStringLiteral("&Telepítés"));
+            MegseGomb->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
             if (MegseGomb->isEnabled())
                 MegseGomb->setFocus();
             removeFailureCounter(fs, folder);
@@ -238,6 +254,10 @@ void TSajatFTPform::LetoltesHTTP()
             writeFailureCounter(fs, folder, counter + 1);
         }
         EFajlnev->clear();
+        // Each refusal would only flash by in the status line: they are told
+        // together once the download is over.
+        if (!result.refused.isEmpty())
+            MsgBox::information(this, update::refusedSummaryText(result.refused));
     });
 }
 
@@ -256,7 +276,7 @@ bool TSajatFTPform::FormCloseQuery()
 {
     if (!sikeres_letoltes)
         return true;
-    if (!startRenamer(m_engine.fs(), m_engine.values.ProgramFolder, m_waitPid)) {
+    if (!startRenamer(m_engine.fs(), m_engine.values.ProgramFolder, m_waitPid, m_staged)) {
         // Ending now would leave the user without the new version and
         // without a running tool.
         MsgBox::critical(this, QStringLiteral("A Zelkora.exe nem indítható el, az új verzió nem "
@@ -292,10 +312,5 @@ void TSajatFTPform::fileFetching(const QString& localName)
     EFajlnev->repaint();
 }
 
-void TSajatFTPform::lineRefused(const QString& statusText)
-{
-    Eszoveg->setText(statusText);
-    Eszoveg->repaint();
-}
 
 } // namespace vx::backup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/update/DownloadObserver.h"
+#include "common/update/UpdateDownload.h"
 #include "common/Messenger.h"
 
 #include <QDialog>
@@ -51,8 +52,8 @@ public:
 
     void FormActivate();
     // Fetches "vaultixver.txt" and "filelist.txt" into the own folder; a
-    // connection failure is passed over, other failures throw IoError.
-    void ListaBetoltesHTTP();
+    // connection failure is passed over (true), other failures throw IoError.
+    bool ListaBetoltesHTTP();
     void LetoltesGombClick();
     void LetoltesHTTP();
     void MegseGombClick();
@@ -70,7 +71,6 @@ public:
     bool confirm(const QString& question) override;
     // ---- DownloadObserver ----
     void fileFetching(const QString& localName) override;
-    void lineRefused(const QString& statusText) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +85,8 @@ private:
     BackupEngine& m_engine;
     std::unique_ptr<update::HttpFetcher> m_fetcher;
     std::function<void()> m_endTool;
+    // Loaded files fetched beside their places, swapped in with the program.
+    QList<update::StagedFile> m_staged;
     qint64 m_waitPid = 0;
 };
 

@@ -14,8 +14,9 @@ public:
     virtual void lineStarting(const QString& localName) { Q_UNUSED(localName); }
     // A listed file is newer and is being fetched.
     virtual void fileFetching(const QString& localName) { Q_UNUSED(localName); }
-    // A line was passed over because of its local name or its form; the
-    // window names it in its status line.
+    // A line was passed over because of its local name or its form. The
+    // result lists every such name too, for a window that tells them
+    // together at the end.
     virtual void lineRefused(const QString& statusText) { Q_UNUSED(statusText); }
 };
 

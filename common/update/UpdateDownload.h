@@ -19,15 +19,30 @@ struct DownloadRequest
     QString installFolder; // path text without trailing backslash
     QString serverFolder;  // address ending in "/"
     QString listPath;      // path text of the file list to read
+    // The list updates the running program itself. Then a file that it runs or
+    // loads (CodeFiles.h) is fetched beside its place under the staging name,
+    // checked like a program file, and left for the renaming program to swap
+    // in together with the program file; the settings and "qt.conf" are
+    // refused. Nothing the program runs changes before the user installs.
+    bool ownProgram = false;
+};
+
+// A loaded file waiting beside its place (path texts).
+struct StagedFile
+{
+    QString staged;    // "C:\VAULTIX\VaultixUi.so.uj"
+    QString installed; // "C:\VAULTIX\VaultixUi.so"
+    bool operator==(const StagedFile&) const = default;
 };
 
 struct DownloadResult
 {
-    bool programArrived = false; // a program file arrived (and verified, when a key is set)
+    bool programArrived = false; // a program file arrived, and with it everything is checked
     bool connectionLost = false; // some fetch failed on the connection
     QStringList fetched;         // local names written
     QStringList refused;         // local names passed over as unsafe or malformed
     QStringList unverified;      // program files deleted for want of a valid signature
+    QList<StagedFile> staged;    // ownProgram: to be swapped in with the program file
 };
 
 // Walks a file list line by line: a file whose list date is greater than the
@@ -36,6 +51,9 @@ struct DownloadResult
 // file over and the walk goes on; other failures throw IoError. When the
 // configuration names a signing key, a program file stays only when its
 // ".minisig" beside it on the server verifies.
+// For ownProgram the update is all or nothing: when a checked file fails, or
+// no program file arrives, the program files and staged files of this walk
+// are deleted and programArrived is false.
 // The caller has checked that the list exists; a list that cannot be read
 // throws IoError.
 DownloadResult downloadListedFiles(FileSystem& fs, HttpFetcher& fetcher, const Config& config,
@@ -45,6 +63,8 @@ DownloadResult downloadListedFiles(FileSystem& fs, HttpFetcher& fetcher, const C
 // Texts shown by the walk; the windows' tests compare against them.
 QString refusedNameText(const QString& localName);
 QString unverifiedText(const QString& localName);
+// Every refused name of one walk, told once at its end.
+QString refusedSummaryText(const QStringList& localNames);
 QString localFileBusyText(const QString& localName, int error);
 
 } // namespace vx::update

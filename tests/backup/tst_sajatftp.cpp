@@ -8,8 +8,11 @@
 #include "common/update/Offline.h"
 #include "tests/support/RecordingUi.h"
 #include "backup/ui/SajatFTPformUnit.h"
+#include "backup/engine/UpdateCheck.h"
+#include "common/update/UpdateDownload.h"
 #include "tests/support/TempPrefix.h"
 #include "tests/support/WhenModal.h"
+#include "tests/update/UpdateTestKit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +37,7 @@ using vx::test::whenModal;
 namespace {
 
 const QString kProg = QStringLiteral("C:\\VAULTIX");
+
 
 QColor textColour(const QLabel* l)
 {
@@ -49,7 +54,7 @@ struct Site
     test::RecordingUi ui;
     std::unique_ptr<BackupEngine> engine;
 
-    Site()
+    explicit Site(const QString& signingKey = {})
     {
         QDir().mkpath(prefix.host(kProg));
         QDir().mkpath(prefix.root() + QStringLiteral("/srv/update/vaultix"));
@@ -57,6 +62,7 @@ struct Site
         server.start();
         config.updateBaseUrl = server.baseUrl();
         config.fetchTimeoutSeconds = 10;
+        config.updateSigningKey = signingKey;
         engine = std::make_unique<BackupEngine>(fs, ui, config);
         engine->initValues(QDate(2025, 1, 16), {QStringLiteral("Vaultix.exe")});
     }
@@ -113,8 +119,18 @@ private Q_SLOTS:
         QCOMPARE(d.Image1->geometry(), QRect(16, 40, 200, 200));
         QCOMPARE(d.Image3->geometry(), QRect(232, 72, 105, 105));
         QCOMPARE(d.Image2->geometry(), QRect(352, 40, 200, 200));
-        QCOMPARE(d.Eszoveg->geometry(), QRect(56, 280, 297, 21));
-        QCOMPARE(d.EFajlnev->geometry(), QRect(56, 312, 297, 21));
+        // A caption is never covered by its field; the fields keep their right
+        // edge and start at 56 or, when the font needs it, after the caption.
+        for (const auto& [caption, field, top] : {std::make_tuple(d.StaticText2, d.Eszoveg, 280),
+                                                  std::make_tuple(d.Label1, d.EFajlnev, 312)}) {
+            QVERIFY2(caption->geometry().right() < field->x(), qPrintable(caption->text()));
+            QVERIFY(caption->width() >= caption->sizeHint().width());
+            QVERIFY(field->x() >= 56);
+            QCOMPARE(field->geometry().right(), 56 + 297 - 1);
+            QCOMPARE(field->y(), top);
+            QCOMPARE(field->height(), 21);
+            QCOMPARE(caption->buddy(), field);
+        }
         QCOMPARE(d.LetoltesGomb->geometry(), QRect(376, 288, 89, 41));
         QCOMPARE(d.MegseGomb->geometry(), QRect(480, 288, 75, 41));
         QCOMPARE(d.Eszoveg->palette().color(QPalette::Text), QColor(Qt::yellow));
@@ -168,12 +184,15 @@ private Q_SLOTS:
         s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
         s.serve(QStringLiteral("adat.dta"), "adat");
         bool secondPressPossible = false;
+        bool cancelIcon = false;
         auto attempt = [&](bool fetchList) {
             TSajatFTPform d(*s.engine);
             if (fetchList)
                 d.ListaBetoltesHTTP();
             d.LetoltesGomb->click();
             secondPressPossible = secondPressPossible || d.LetoltesGomb->isEnabled();
+            cancelIcon = d.MegseGomb->icon().pixmap(16).toImage()
+                == d.style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(16).toImage();
             return std::make_tuple(d.sikeres_letoltes, d.Eszoveg->text(), d.MegseGomb->text());
         };
 
@@ -187,6 +206,7 @@ private Q_SLOTS:
             QVERIFY(!ok);
             QCOMPARE(status, QStringLiteral("A letöltés befejeződött."));
             QCOMPARE(button, QStringLiteral("&Mégse"));
+            QVERIFY(cancelIcon);
         }
         QCOMPARE(s.localBytes(counter), QByteArray("\x03\x00\x00\x00", 4));
 
@@ -205,9 +225,36 @@ private Q_SLOTS:
         QVERIFY(ok);
         QCOMPARE(status, QStringLiteral("Nyomja meg a \"Telepítés\" gombot!"));
         QCOMPARE(button, QStringLiteral("&Telepítés"));
+        QVERIFY2(!cancelIcon, "\"&Telepítés\" does not carry the cancel icon");
         QVERIFY(!QFile::exists(s.host(counter)));
         QCOMPARE(s.localBytes(QStringLiteral("Vaultix.ex")), QByteArray("uj program"));
         QVERIFY2(!secondPressPossible, "\"&Letöltés\" stays disabled for the run");
+    }
+
+    // Hostile names are told together once the download is over, not flashed
+    // one by one in the status line.
+    void refusalsToldOnceAtTheEnd()
+    {
+        Site s;
+        s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
+        s.serve(QStringLiteral("x"), "rossz");
+        s.serve(QStringLiteral("adat.dta"), "adat");
+        s.serve(QStringLiteral("filelist.txt"), "x\t..\\kint.dta\t0000.00.00\r\n"
+                                                "x\tC:\\kint.dta\t0000.00.00\r\n"
+                                                "adat.dta\tadat.dta\t0000.00.00\r\n"
+                                                "x\tbeallitasok.ini\t0000.00.00\r\n");
+        TSajatFTPform d(*s.engine);
+        d.ListaBetoltesHTTP();
+        d.show();
+        QStringList statusLines;
+        connect(d.Eszoveg, &QLineEdit::textChanged, this, [&](const QString& t) { statusLines << t; });
+        d.LetoltesGomb->click();
+        QCOMPARE(MsgBox::recordedTexts(),
+                 QStringList{update::refusedSummaryText({QStringLiteral("..\\kint.dta"), QStringLiteral("C:\\kint.dta"),
+                                                         QStringLiteral("beallitasok.ini")})});
+        QCOMPARE(statusLines, QStringList({QStringLiteral("Fájlok letöltése. Türelmet kérek..."),
+                                           QStringLiteral("A letöltés befejeződött.")}));
+        QCOMPARE(s.localBytes(QStringLiteral("adat.dta")), QByteArray("adat"));
     }
 
     void closingWithoutAProgramFileJustCloses()
@@ -222,21 +269,43 @@ private Q_SLOTS:
         QVERIFY(!ended);
     }
 
-    // The download brings Vaultix.ex; closing the dialog hands it to the
-    // renaming program, which waits for the tool, swaps and starts the new one.
-    void swapHandOver()
+    // The whole self-update: the server offers a new program and a new windows
+    // module, both signed; the download checks them and leaves the module in
+    // use alone; "&Telepítés" hands both to the real renaming program, which
+    // waits for the tool to end, swaps them together and starts the program,
+    // and the program then runs the new windows.
+    void selfUpdateEndToEnd()
     {
-        Site s;
-        const QString zelkora = qEnvironmentVariable("VX_BIN_DIR") + QStringLiteral("/Zelkora.exe");
-        QVERIFY2(QFile::exists(zelkora), "Zelkora.exe is built beside the programs");
-        QVERIFY(QFile::copy(zelkora, s.host(QStringLiteral("Zelkora.exe"))));
-        const QByteArray oldProgram = "#!/bin/sh\necho regi > indult.txt\n";
-        const QByteArray newProgram = "#!/bin/sh\necho uj > indult.txt\n";
+        const QString bin = qEnvironmentVariable("VX_BIN_DIR");
+        const testkit::Signer signer;
+        Site s(signer.publicKeyText());
+        auto bytesOf = [](const QString& hostPath) {
+            QFile f(hostPath);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray oldProgram = bytesOf(bin + QStringLiteral("/Vaultix.exe"));
+        // The same program with a few bytes after its end, which it ignores.
+        const QByteArray newProgram = oldProgram + "\nuj program";
+        const QByteArray oldWindows = bytesOf(qEnvironmentVariable("VX_MARKER_WINDOWS_regi"));
+        const QByteArray newWindows = bytesOf(qEnvironmentVariable("VX_MARKER_WINDOWS_uj"));
+        QVERIFY(!oldProgram.isEmpty() && !oldWindows.isEmpty() && !newWindows.isEmpty());
+        const QString module = qEnvironmentVariable("VX_WINDOWS_MODULE"); // VaultixUi.so, .dll
+
+        QVERIFY(QFile::copy(bin + QStringLiteral("/Zelkora.exe"), s.host(QStringLiteral("Zelkora.exe"))));
         s.local(QStringLiteral("Vaultix.exe"), oldProgram);
-        QFile::setPermissions(s.host(QStringLiteral("Vaultix.exe")), QFile::permissions(zelkora));
+        QFile::setPermissions(s.host(QStringLiteral("Vaultix.exe")), QFile::permissions(bin + QStringLiteral("/Vaultix.exe")));
+        s.local(module, oldWindows, QDate(2025, 1, 15));
         s.serve(QStringLiteral("vaultixver.txt"), "25.02.0301\r\n");
         s.serve(QStringLiteral("Vaultix.ex"), newProgram);
-        s.serve(QStringLiteral("filelist.txt"), "Vaultix.ex\tVaultix.ex\t2025.03.01\r\n");
+        s.serve(QStringLiteral("Vaultix.ex.minisig"), signer.sign(newProgram));
+        s.serve(module, newWindows);
+        s.serve(module + QStringLiteral(".minisig"), signer.sign(newWindows));
+        // A data file under the module's bare name: the loader must not take it.
+        s.serve(QStringLiteral("csali"), oldWindows);
+        s.serve(QStringLiteral("filelist.txt"), "Vaultix.ex\tVaultix.ex\t2025.03.01\r\n"
+                                                + module.toLatin1() + "\t" + module.toLatin1() + "\t2025.03.01\r\n"
+                                                + "csali\t" + module.section(QLatin1Char('.'), 0, 0).toLatin1()
+                                                + "\t2025.03.01\r\n");
         const QString messages = s.prefix.root() + QStringLiteral("/zelkora.txt");
         qputenv("ZELKORA_UZENETEK", QFile::encodeName(messages));
 
@@ -253,21 +322,28 @@ private Q_SLOTS:
         d.show();
         d.LetoltesGomb->click();
         QVERIFY(d.sikeres_letoltes);
-        d.close(); // the window's close box
+        QVERIFY(MsgBox::recordedTexts().isEmpty());
+        // Nothing the tool runs has changed before the user installs.
+        QCOMPARE(s.localBytes(module), oldWindows);
+        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.exe")), oldProgram);
+
+        d.close(); // the window's close box installs too
         QVERIFY(ended);
         QVERIFY(!d.isVisible());
-
         QTest::qWait(300);
-        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.exe")), oldProgram);
+        QCOMPARE(s.localBytes(module), oldWindows);
         tool.closeWriteChannel();
         QVERIFY(tool.waitForFinished());
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.host(QStringLiteral("indult.txt"))), 20000);
-        QCOMPARE(s.localBytes(QStringLiteral("indult.txt")), QByteArray("uj\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(s.host(QStringLiteral("ablakok.txt"))), 20000);
+        QCOMPARE(s.localBytes(QStringLiteral("ablakok.txt")), QByteArray("uj"));
         QCOMPARE(s.localBytes(QStringLiteral("Vaultix.exe")), newProgram);
         QCOMPARE(s.localBytes(QStringLiteral("Vaultix.ex_")), oldProgram);
+        QCOMPARE(s.localBytes(module), newWindows);
+        QCOMPARE(s.localBytes(module.chopped(1) + QLatin1Char('_')), oldWindows);
         QVERIFY(!QFile::exists(s.host(QStringLiteral("Vaultix.ex"))));
-        QVERIFY(!QFile::exists(messages));
+        QVERIFY(!QFile::exists(s.host(module + QStringLiteral(".uj"))));
+        QVERIFY2(!QFile::exists(messages), bytesOf(messages).constData());
         qunsetenv("ZELKORA_UZENETEK");
     }
 
@@ -328,6 +404,26 @@ private Q_SLOTS:
         w.foform().ProgFrissGomb->click();
         QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("Nincs internet")});
         update::setOfflineProbe([] { return false; });
+
+        // The update server cannot be reached: said so, and no dialog that
+        // would show a bare " verzió".
+        {
+            Config away = s.config;
+            away.updateBaseUrl = QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort());
+            BackupWindows other(s.fs, away, {QStringLiteral("Vaultix.exe"), QStringLiteral("Orvex")});
+            other.foform().show();
+            QVERIFY(QTest::qWaitFor([&] { return other.foform().isActivated(); }));
+            bool opened = false;
+            whenModal(&other.sajatFtpForm(), [&] {
+                opened = true;
+                other.sajatFtpForm().reject();
+            });
+            MsgBox::clearRecorded();
+            other.foform().ProgFrissGomb->setEnabled(true);
+            other.foform().ProgFrissGomb->click();
+            QCOMPARE(MsgBox::recordedTexts(), QStringList{unreachableServerText()});
+            QVERIFY(!opened);
+        }
 
         // Online with the same version on the server: the dialog opens unmarked.
         s.serve(QStringLiteral("vaultixver.txt"), "25.01.0115\r\n");

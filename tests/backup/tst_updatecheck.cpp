@@ -85,6 +85,7 @@ private Q_SLOTS:
             fetched = true;
             if (!server.isEmpty())
                 f.versionFile(server.toLatin1() + "\r\n");
+            return false;
         });
         QCOMPARE(fetched, fetches);
         QCOMPARE(int(n.kind), kind);
@@ -101,6 +102,7 @@ private Q_SLOTS:
         auto fetch = [&] {
             ++fetches;
             f.versionFile("25.01.0115\r\n");
+            return false;
         };
         // Same version on the server: the dialog opens anyway.
         ButtonOutcome o = updateButtonCheck(f.fs, kProg, QStringLiteral("C:\\FEJLESZTES"), false, fetch);
@@ -110,8 +112,15 @@ private Q_SLOTS:
         QVERIFY(!f.hasVersionFile());
 
         // Nothing fetched: an empty first line.
-        o = updateButtonCheck(f.fs, kProg, {}, false, [] {});
+        o = updateButtonCheck(f.fs, kProg, {}, false, [] { return false; });
         QCOMPARE(o.labelNet, QStringLiteral(" verzió"));
+
+        // The server cannot be reached: said so, no dialog, and a version file
+        // left from earlier is not taken for the server's answer.
+        f.versionFile("25.02.0301\r\n");
+        o = updateButtonCheck(f.fs, kProg, {}, false, [] { return true; });
+        QCOMPARE(o.kind, ButtonOutcome::Unreachable);
+        QVERIFY(!f.hasVersionFile());
 
         f.versionFile("25.02.0301\r\n");
         o = updateButtonCheck(f.fs, kProg, {}, true, fetch);

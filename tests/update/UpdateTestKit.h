@@ -1,7 +1,7 @@
 #pragma once
 
-// Small helpers shared by the update tests: a C: drive in a temporary folder
-// and a messenger that records what the user would have seen.
+// Small helpers shared by the update tests: a C: drive in a temporary folder,
+// a messenger that records what the user would have seen, and a signer.
 
 #include "common/DriveMap.h"
 #include "common/FileSystem.h"
@@ -14,8 +14,11 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
+
+#include <sodium.h>
 
 namespace vx::testkit {
 
@@ -93,6 +96,47 @@ public:
     QStringList messages;
     QStringList questions;
     QList<bool> answers; // taken in order; Yes when none are left
+};
+
+// A minisign key pair made here, and signatures in both of minisign's forms.
+struct Signer
+{
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    QByteArray keyId;
+
+    Signer()
+    {
+        QVERIFY(sodium_init() >= 0);
+        crypto_sign_keypair(pk, sk);
+        keyId = QByteArray(8, Qt::Uninitialized);
+        randombytes_buf(keyId.data(), 8);
+    }
+    QString publicKeyText() const
+    {
+        const QByteArray raw = QByteArray("Ed") + keyId + QByteArray(reinterpret_cast<const char*>(pk), sizeof pk);
+        return QStringLiteral("untrusted comment: minisign public key\n") + QString::fromLatin1(raw.toBase64());
+    }
+    QByteArray sign(const QByteArray& data, bool prehashed = true, const QByteArray& comment = "timestamp:1") const
+    {
+        QByteArray message = data;
+        if (prehashed) {
+            message = QByteArray(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
+            crypto_generichash(reinterpret_cast<unsigned char*>(message.data()), message.size(),
+                               reinterpret_cast<const unsigned char*>(data.constData()), data.size(), nullptr, 0);
+        }
+        const QByteArray sig = detached(message);
+        const QByteArray global = detached(sig + comment);
+        return "untrusted comment: signature\n" + (QByteArray(prehashed ? "ED" : "Ed") + keyId + sig).toBase64()
+            + "\ntrusted comment: " + comment + "\n" + global.toBase64() + "\n";
+    }
+    QByteArray detached(const QByteArray& m) const
+    {
+        QByteArray s(crypto_sign_BYTES, Qt::Uninitialized);
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(s.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(m.constData()), m.size(), sk);
+        return s;
+    }
 };
 
 } // namespace vx::testkit

@@ -1,3 +1,4 @@
+#include "common/update/CodeFiles.h"
 #include "common/update/FileList.h"
 #include "common/update/LocalPath.h"
 #include "tests/update/UpdateTestKit.h"
@@ -85,6 +86,33 @@ private Q_SLOTS:
         QVERIFY(isProgramFile(QStringLiteral("a.Ex_")));
         QVERIFY(!isProgramFile(QStringLiteral("datacsom.dta")));
         QVERIFY(!isProgramFile(QStringLiteral("ex.txt")));
+    }
+
+    // What a program updating itself may not let the list write in place.
+    void loadedAndSteeringNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("steers");
+        QTest::newRow("module") << "VaultixUi.so" << true << false;
+        QTest::newRow("Windows module, upper case") << "VAULTIXUI.DLL" << true << false;
+        QTest::newRow("versioned shared object") << "lib\\libQt6Core.so.6.4.2" << true << false;
+        QTest::newRow("renaming program") << "Zelkora.exe" << true << false;
+        QTest::newRow("trailing dot and blank") << "VaultixUi.dll. " << true << false;
+        QTest::newRow("plugin in a folder") << "platforms/qwindows.dll" << true << false;
+        QTest::newRow("program file") << "Vaultix.ex" << false << false;
+        QTest::newRow("kept program") << "Vaultix.ex_" << false << false;
+        QTest::newRow("data") << "ADAT.DTA" << false << false;
+        QTest::newRow("so inside a name") << "so.txt" << false << false;
+        QTest::newRow("settings") << "BEALLITASOK.INI" << false << true;
+        QTest::newRow("settings in a folder") << "x\\beallitasok.ini" << false << true;
+        QTest::newRow("qt.conf") << "qt.conf" << false << true;
+    }
+    void loadedAndSteeringNames()
+    {
+        QFETCH(QString, name);
+        QTEST(update::isLoadedCode(name), "loaded");
+        QTEST(update::steersTheProgram(name), "steers");
     }
 
     void localNames_data()

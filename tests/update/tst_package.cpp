@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace vx;
 
 namespace {
@@ -216,6 +219,35 @@ private Q_SLOTS:
             QCOMPARE(e.code(), int(ErrHandleEof));
         }
         QCOMPARE(drive().read(QStringLiteral("SIB/ELSO.DTA")), QByteArray("1"));
+    }
+
+    // The disk fills up while the second block of an unpacked file is written:
+    // the previous file stays whole and nothing of the attempt is left.
+    void failureHalfwayKeepsThePreviousFile()
+    {
+        const QByteArray old(90000, 'r');
+        drive().write(QStringLiteral("SIB/NAGY.DTA"), old);
+        const QByteArray package = entryOf("NAGY.DTZ", mixed(150000));
+        drive().write(QStringLiteral("SIB/datacsom.dta"), package);
+
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = qMax<rlim_t>(package.size() + 1000, 100000);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        bool failed = false;
+        try {
+            SzetPakol(*drive().fs, m_messenger, kPackage, kTarget);
+        } catch (const IoError& e) {
+            failed = true;
+            QCOMPARE(e.path(), QStringLiteral("C:\\SIB\\NAGY.DTA"));
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(failed);
+        QCOMPARE(drive().read(QStringLiteral("SIB/NAGY.DTA")), old);
+        QCOMPARE(siblingFiles(), QStringList({QStringLiteral("c/SIB/NAGY.DTA")}));
     }
 
     void packageThatCannotBeOpenedAsks()

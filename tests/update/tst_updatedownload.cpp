@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <sodium.h>
 
 using namespace vx;
 using namespace vx::update;
@@ -35,47 +34,6 @@ public:
     QStringList started, fetching, refused;
 };
 
-// A minisign key pair made here, and signatures in both of minisign's forms.
-struct Signer
-{
-    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
-    unsigned char sk[crypto_sign_SECRETKEYBYTES];
-    QByteArray keyId;
-
-    Signer()
-    {
-        QVERIFY(sodium_init() >= 0);
-        crypto_sign_keypair(pk, sk);
-        keyId = QByteArray(8, Qt::Uninitialized);
-        randombytes_buf(keyId.data(), 8);
-    }
-    QString publicKeyText() const
-    {
-        const QByteArray raw = QByteArray("Ed") + keyId + QByteArray(reinterpret_cast<const char*>(pk), sizeof pk);
-        return QStringLiteral("untrusted comment: minisign public key\n") + QString::fromLatin1(raw.toBase64());
-    }
-    QByteArray sign(const QByteArray& data, bool prehashed = true, const QByteArray& comment = "timestamp:1") const
-    {
-        QByteArray message = data;
-        if (prehashed) {
-            message = QByteArray(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
-            crypto_generichash(reinterpret_cast<unsigned char*>(message.data()), message.size(),
-                               reinterpret_cast<const unsigned char*>(data.constData()), data.size(), nullptr, 0);
-        }
-        const QByteArray sig = detached(message);
-        const QByteArray global = detached(sig + comment);
-        return "untrusted comment: signature\n" + (QByteArray(prehashed ? "ED" : "Ed") + keyId + sig).toBase64()
-            + "\ntrusted comment: " + comment + "\n" + global.toBase64() + "\n";
-    }
-    QByteArray detached(const QByteArray& m) const
-    {
-        QByteArray s(crypto_sign_BYTES, Qt::Uninitialized);
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(s.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(m.constData()), m.size(), sk);
-        return s;
-    }
-};
-
 } // namespace
 
 class TestUpdateDownload : public QObject
@@ -98,12 +56,12 @@ private:
         f.write(bytes);
     }
     void list(const QByteArray& lines) { drive().write(QStringLiteral("VAULTIX/filelist.txt"), lines); }
-    DownloadResult run()
+    DownloadResult run(bool ownProgram = false)
     {
         HttpFetcher fetcher(m_config);
         const DownloadRequest request{QStringLiteral("C:\\VAULTIX"),
                                       m_server->baseUrl() + QStringLiteral("/update/vaultix/"),
-                                      QStringLiteral("C:\\VAULTIX\\filelist.txt")};
+                                      QStringLiteral("C:\\VAULTIX\\filelist.txt"), ownProgram};
         return downloadListedFiles(*drive().fs, fetcher, m_config, m_messenger, m_observer, request);
     }
 
@@ -252,8 +210,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         QFETCH(bool, kept);
-        const Signer signer;
-        const Signer other;
+        const testkit::Signer signer;
+        const testkit::Signer other;
         const QByteArray program = "#!/bin/sh\necho uj\n";
         serve(QStringLiteral("Vaultix.ex"), program);
         serve(QStringLiteral("adat.dta"), "adat");
@@ -290,6 +248,98 @@ private Q_SLOTS:
         list("Vaultix.ex\tVaultix.ex\t2025.03.01\r\n");
         QVERIFY(run().programArrived);
         QCOMPARE(m_server->requests(), names({"/update/vaultix/Vaultix.ex"}));
+    }
+
+    // The tool updating itself: its windows module waits beside the one in use
+    // and is installed with the program or not at all.
+    void ownProgramAllOrNothing_data()
+    {
+        QTest::addColumn<bool>("key");
+        QTest::addColumn<QStringList>("signedFiles");
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("moduleFault");
+        QTest::addColumn<bool>("installable");
+        QTest::addColumn<QStringList>("unverified");
+        const QByteArray both = "Vaultix.ex\tVaultix.ex\t2025.03.01\r\nVaultixUi.so\tVaultixUi.so\t2025.03.01\r\n";
+        const QStringList all{QStringLiteral("Vaultix.ex"), QStringLiteral("VaultixUi.so")};
+        QTest::newRow("both signed") << true << all << both << "" << true << QStringList();
+        QTest::newRow("unsigned module") << true << QStringList{QStringLiteral("Vaultix.ex")} << both << ""
+                                         << false << QStringList{QStringLiteral("VaultixUi.so")};
+        QTest::newRow("unsigned program") << true << QStringList{QStringLiteral("VaultixUi.so")} << both << ""
+                                          << false << QStringList{QStringLiteral("Vaultix.ex")};
+        QTest::newRow("no key, nothing checked") << false << QStringList() << both << "" << true << QStringList();
+        QTest::newRow("module without the program")
+            << true << all << QByteArray("VaultixUi.so\tVaultixUi.so\t2025.03.01\r\n") << "" << false << QStringList();
+        QTest::newRow("module lost on the connection") << true << all << both << "drop" << false << QStringList();
+        QTest::newRow("server error on the module") << true << all << both << "error" << false << QStringList();
+    }
+    void ownProgramAllOrNothing()
+    {
+        QFETCH(bool, key);
+        QFETCH(QStringList, signedFiles);
+        QFETCH(QByteArray, list);
+        QFETCH(QString, moduleFault);
+        QFETCH(bool, installable);
+        QFETCH(QStringList, unverified);
+        const testkit::Signer signer;
+        const QByteArray oldModule = "regi modul";
+        drive().writeDated(QStringLiteral("VAULTIX/VaultixUi.so"), oldModule, QDate(2025, 1, 15));
+        const QHash<QString, QByteArray> files{{QStringLiteral("Vaultix.ex"), QByteArray(3000, 'p')},
+                                               {QStringLiteral("VaultixUi.so"), QByteArray(3000, 'm')}};
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            serve(it.key(), it.value());
+            if (signedFiles.contains(it.key()))
+                serve(it.key() + QStringLiteral(".minisig"), signer.sign(it.value()));
+        }
+        if (key)
+            m_config.updateSigningKey = signer.publicKeyText();
+        if (!moduleFault.isEmpty())
+            m_server->setAnswer(QStringLiteral("/update/vaultix/VaultixUi.so"),
+                                moduleFault == QStringLiteral("drop") ? Answer::DropMidBody : Answer::ServerError);
+        this->list(list);
+
+        DownloadResult r;
+        try {
+            r = run(true);
+            QVERIFY(moduleFault != QStringLiteral("error"));
+        } catch (const IoError& e) {
+            QCOMPARE(e.code(), 500);
+        }
+        QCOMPARE(r.programArrived, installable);
+        QCOMPARE(r.unverified, unverified);
+        QCOMPARE(drive().read(QStringLiteral("VAULTIX/VaultixUi.so")), oldModule);
+        QCOMPARE(drive().exists(QStringLiteral("VAULTIX/Vaultix.ex")), installable);
+        QCOMPARE(drive().exists(QStringLiteral("VAULTIX/VaultixUi.so.uj")), installable);
+        if (installable) {
+            QCOMPARE(r.staged, QList<StagedFile>({{QStringLiteral("C:\\VAULTIX\\VaultixUi.so.uj"),
+                                                   QStringLiteral("C:\\VAULTIX\\VaultixUi.so")}}));
+            QCOMPARE(drive().read(QStringLiteral("VAULTIX/VaultixUi.so.uj")), files.value(QStringLiteral("VaultixUi.so")));
+        } else {
+            QVERIFY(r.staged.isEmpty());
+        }
+        QCOMPARE(m_server->requests().contains(QStringLiteral("/update/vaultix/VaultixUi.so.minisig")),
+                 key && moduleFault.isEmpty());
+    }
+
+    // Names that would change what the tool trusts or loads behind its back.
+    void ownProgramRefusesSteeringNames()
+    {
+        serve(QStringLiteral("x"), "[Frissites]\r\nAlairoKulcs=\r\n");
+        serve(QStringLiteral("Vaultix.ex"), "p");
+        serve(QStringLiteral("VaultixUi.so"), "m");
+        drive().write(QStringLiteral("VAULTIX/beallitasok.ini"), "eredeti");
+        list("x\tbeallitasok.ini\t0000.00.00\r\n"
+             "x\tQT.CONF\t0000.00.00\r\n"
+             "VaultixUi.so\tVaultixUi.so\t0000.00.00\r\n"
+             "x\tVaultixUi.so.uj\t0000.00.00\r\n"
+             "Vaultix.ex\tVaultix.ex\t0000.00.00\r\n");
+        const DownloadResult r = run(true);
+        QCOMPARE(r.refused, names({"beallitasok.ini", "QT.CONF", "VaultixUi.so.uj"}));
+        QVERIFY(r.programArrived);
+        QCOMPARE(drive().read(QStringLiteral("VAULTIX/beallitasok.ini")), QByteArray("eredeti"));
+        QVERIFY(!drive().exists(QStringLiteral("VAULTIX/QT.CONF")));
+        QCOMPARE(drive().read(QStringLiteral("VAULTIX/VaultixUi.so.uj")), QByteArray("m"));
+        QVERIFY(!drive().exists(QStringLiteral("VAULTIX/VaultixUi.so")));
     }
 
     // The vendor signs with the minisign tool itself; its files must verify.

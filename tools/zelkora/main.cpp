@@ -1,10 +1,15 @@
-// Zelkora <new file> <old file> vissza <program to start>
+// Zelkora <new file> <old file> vissza <program to start> [<new file> <old file>]...
 //
 // Started by a program that has just downloaded a newer version of itself and
 // is about to end. Waits until that program has ended, puts the new file in
 // the place of the old one, keeps the old one beside it with "_" as the last
 // character of its name (Vaultix.exe -> Vaultix.ex_, as the siblings' own swap
 // keeps theirs, so a bad update can be undone by hand), and starts the program.
+//
+// Further pairs name the files that the program loads (its windows module):
+// they are swapped in the same way and together with the first pair, all of
+// them or, when one fails, none, so the program never starts with parts of two
+// versions.
 //
 // Waiting: the starter puts its process id into ZELKORA_VARJ_PID; without it
 // there is nothing to wait for. A starter that has not ended within two
@@ -21,6 +26,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 
 #ifdef Q_OS_WIN
@@ -96,42 +102,90 @@ bool startProgram(const QString& program)
     return true;
 }
 
-// The new file takes the old one's name; the old one is kept beside it.
-bool swapFiles(const QString& newFile, const QString& oldFile)
+struct Swap
 {
-    if (!QFileInfo(newFile).isFile()) {
-        tell(QStringLiteral("Nem található az új programfájl: %1. A csere elmaradt.").arg(newFile));
-        return false;
-    }
-    const QString kept = oldFile.left(oldFile.size() - 1) + QLatin1Char('_');
-    if (kept.compare(newFile, Qt::CaseInsensitive) == 0) {
-        tell(QStringLiteral("Az új programfájl neve (%1) ütközik a régi megőrzött nevével. A csere elmaradt.").arg(newFile));
-        return false;
-    }
-    const bool hadOld = QFileInfo(oldFile).isFile();
+    QString newFile;
+    QString oldFile;
+    QString kept() const { return oldFile.left(oldFile.size() - 1) + QLatin1Char('_'); }
+    bool hadOld = false;
+};
 
-    // The download carries no program bits of its own; it gets the old file's.
-    QFileDevice::Permissions perms = hadOld ? QFile::permissions(oldFile)
-                                            : QFile::permissions(newFile) | QFileDevice::ExeOwner | QFileDevice::ExeUser;
-    if (!QFile::setPermissions(newFile, perms)) {
-        tell(QStringLiteral("Az új programfájl (%1) nem állítható be. A csere elmaradt.").arg(newFile));
+bool ready(Swap& s)
+{
+    if (!QFileInfo(s.newFile).isFile()) {
+        tell(QStringLiteral("Nem található az új programfájl: %1. A csere elmaradt.").arg(s.newFile));
         return false;
     }
+    if (s.kept().compare(s.newFile, Qt::CaseInsensitive) == 0) {
+        tell(QStringLiteral("Az új programfájl neve (%1) ütközik a régi megőrzött nevével. A csere elmaradt.").arg(s.newFile));
+        return false;
+    }
+    s.hadOld = QFileInfo(s.oldFile).isFile();
+    return true;
+}
+
+// The new file takes the old one's name; the old one is kept beside it.
+bool swapOne(const Swap& s)
+{
+    // The download carries no program bits of its own; it gets the old file's.
+    const QFileDevice::Permissions perms = s.hadOld
+        ? QFile::permissions(s.oldFile)
+        : QFile::permissions(s.newFile) | QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    if (!QFile::setPermissions(s.newFile, perms)) {
+        tell(QStringLiteral("Az új programfájl (%1) nem állítható be. A csere elmaradt.").arg(s.newFile));
+        return false;
+    }
+    const QString kept = s.kept();
     if (QFileInfo::exists(kept) && !QFile::remove(kept)) {
         tell(QStringLiteral("A korábbi megőrzött program (%1) nem törölhető. A csere elmaradt.").arg(kept));
         return false;
     }
-    if (hadOld && !QFile::rename(oldFile, kept)) {
-        tell(QStringLiteral("A régi program (%1) nem nevezhető át. A csere elmaradt.").arg(oldFile));
+    if (s.hadOld && !QFile::rename(s.oldFile, kept)) {
+        tell(QStringLiteral("A régi program (%1) nem nevezhető át. A csere elmaradt.").arg(s.oldFile));
         return false;
     }
-    if (!QFile::rename(newFile, oldFile)) {
-        if (hadOld && !QFile::rename(kept, oldFile)) {
+    if (!QFile::rename(s.newFile, s.oldFile)) {
+        if (s.hadOld && !QFile::rename(kept, s.oldFile)) {
             tell(QStringLiteral("Az új program nem kerülhetett a(z) %1 helyére, és a régi %2 néven maradt. "
-                                "Nevezze vissza kézzel!").arg(oldFile, kept));
+                                "Nevezze vissza kézzel!").arg(s.oldFile, kept));
             return false;
         }
-        tell(QStringLiteral("Az új program nem kerülhetett a(z) %1 helyére. A régi program maradt.").arg(oldFile));
+        tell(QStringLiteral("Az új program nem kerülhetett a(z) %1 helyére. A régi program maradt.").arg(s.oldFile));
+        return false;
+    }
+    return true;
+}
+
+// Puts a swapped pair back: the new file under its own name again, the old
+// one in its place.
+bool undoOne(const Swap& s)
+{
+    if (!QFile::rename(s.oldFile, s.newFile))
+        return false;
+    return !s.hadOld || QFile::rename(s.kept(), s.oldFile);
+}
+
+bool swapAll(QList<Swap>& swaps)
+{
+    QSet<QString> places;
+    for (Swap& s : swaps) {
+        if (!ready(s))
+            return false;
+        const QString place = QFileInfo(s.oldFile).absoluteFilePath().toCaseFolded();
+        if (places.contains(place)) {
+            tell(QStringLiteral("A(z) %1 kétszer szerepel a cserében. A csere elmaradt.").arg(s.oldFile));
+            return false;
+        }
+        places.insert(place);
+    }
+    for (qsizetype i = 0; i < swaps.size(); ++i) {
+        if (swapOne(swaps.at(i)))
+            continue;
+        for (qsizetype j = i - 1; j >= 0; --j) {
+            if (!undoOne(swaps.at(j)))
+                tell(QStringLiteral("A(z) %1 nem állítható vissza; a régi fájl %2 néven maradt. Nevezze vissza kézzel!")
+                         .arg(swaps.at(j).oldFile, swaps.at(j).kept()));
+        }
         return false;
     }
     return true;
@@ -143,15 +197,18 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() != 4 || args.at(2) != QStringLiteral("vissza")) {
-        tell(QStringLiteral("Használat: Zelkora új-fájl régi-fájl vissza indítandó-program"));
+    if (args.size() < 4 || args.size() % 2 != 0 || args.at(2) != QStringLiteral("vissza")) {
+        tell(QStringLiteral("Használat: Zelkora új-fájl régi-fájl vissza indítandó-program [új-fájl régi-fájl]..."));
         return 2;
     }
+    QList<Swap> swaps{{args.at(0), args.at(1)}};
+    for (qsizetype i = 4; i < args.size(); i += 2)
+        swaps.append({args.at(i), args.at(i + 1)});
     if (!waitForStarter()) {
         tell(QStringLiteral("A frissítendő program nem állt le. A csere elmaradt; indítsa újra a programot!"));
         return 1;
     }
-    const bool swapped = swapFiles(args.at(0), args.at(1));
+    const bool swapped = swapAll(swaps);
     // The folder holds a whole program either way: start it.
     const bool started = startProgram(args.at(3));
     return swapped && started ? 0 : 1;
