@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/Config.h"
+
+#include <memory>
+
+namespace vx {
+class FileSystem;
+}
+
+namespace vx::assistant {
+
+class TVezerloForm;
+
+// The assistant's windows, created once for the whole run in the order the
+// program has always created them: the main window first, then the windows it
+// opens, all of them owned by the main window.
+class AssistantWindows
+{
+public:
+    AssistantWindows(FileSystem& fs, Config config);
+    ~AssistantWindows();
+
+    TVezerloForm& vezerloForm() { return *m_vezerlo; }
+
+private:
+    std::unique_ptr<TVezerloForm> m_vezerlo;
+};
+
+} // namespace vx::assistant
