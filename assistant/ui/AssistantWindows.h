@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/ui/VezerloFormUnit.h"
 #include "common/Config.h"
 
 #include <memory>
@@ -11,6 +12,7 @@ class FileSystem;
 namespace vx::assistant {
 
 class TVezerloForm;
+class TUSERloginForm;
 
 // The assistant's windows, created once for the whole run in the order the
 // program has always created them: the main window first, then the windows it
@@ -22,9 +24,11 @@ public:
     ~AssistantWindows();
 
     TVezerloForm& vezerloForm() { return *m_vezerlo; }
+    TUSERloginForm& userLoginForm() { return *m_forms.userLogin; }
 
 private:
     std::unique_ptr<TVezerloForm> m_vezerlo;
+    VezerloForms m_forms;
 };
 
 } // namespace vx::assistant

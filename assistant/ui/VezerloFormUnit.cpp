@@ -1,5 +1,6 @@
 #include "assistant/ui/VezerloFormUnit.h"
 
+#include "assistant/ui/UserLoginFormUnit.h"
 #include "common/IoError.h"
 
 #include <QCalendarWidget>
@@ -315,9 +316,13 @@ void TVezerloForm::showLogo(const QString& hostPath)
 
 bool TVezerloForm::askLogin(QString* userName, QString* password)
 {
-    Q_UNUSED(userName);
-    Q_UNUSED(password);
-    return false;
+    TUSERloginForm* login = m_forms.userLogin;
+    login->exec();
+    if (!login->ok)
+        return false;
+    *userName = login->Eusernev->text();
+    *password = login->EPWD->text();
+    return true;
 }
 
 void TVezerloForm::resetPanels()

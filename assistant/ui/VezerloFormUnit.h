@@ -21,6 +21,14 @@ class FileSystem;
 
 namespace vx::assistant {
 
+class TUSERloginForm;
+
+// The windows the main window opens; created after it, owned by it.
+struct VezerloForms
+{
+    TUSERloginForm* userLogin = nullptr;
+};
+
 // The assistant's main window: the launch and download rows of the siblings,
 // news, calendar, the logged-in operator and the buttons of every other
 // window. Its start-up and refresh live in the engine; this window shows them.
@@ -32,6 +40,7 @@ public:
     TVezerloForm(FileSystem& fs, Config config, QWidget* parent = nullptr);
 
     VezerloEngine& engine() { return *m_engine; }
+    void setForms(const VezerloForms& forms) { m_forms = forms; }
 
     // ---- Controls ----
     std::array<QPushButton*, kSiblingCount> launchButtons{};   // PXWgomb ... TLXWgomb
@@ -101,6 +110,7 @@ private:
     void buildControls();
 
     std::unique_ptr<VezerloEngine> m_engine;
+    VezerloForms m_forms;
     std::function<void(const QString&)> m_openUrl;
     bool m_shown = false;
 };
