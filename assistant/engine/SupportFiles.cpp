@@ -37,6 +37,13 @@ QString withoutControls(const QString& line)
 
 } // namespace
 
+QString folderText(QString folder)
+{
+    while (folder.size() > 3 && folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    return folder;
+}
+
 QString aboutVersionText(FileSystem& fs, const QString& programFolder, const QString& marker)
 {
     const QString folder = IsDevelopmentTarget(programFolder, marker) ? kInstallFolder : programFolder;

@@ -12,6 +12,9 @@ namespace vx::assistant {
 // the development folder.
 inline const QString kInstallFolder = QStringLiteral("C:\\Ruvizezadezozuva");
 
+// A folder's path text without a trailing backslash; a drive's root keeps it.
+QString folderText(QString folder);
+
 // "25.01", a full stop, and the month and day of "Orvexassist.exe" in the
 // program folder (25.01.0104); 25.01.0000 without the file. When the program
 // folder holds the development marker, the installed program is asked.
