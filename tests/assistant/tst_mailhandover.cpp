@@ -1,5 +1,6 @@
 #include "assistant/engine/MailHandover.h"
 #include "common/FileSystem.h"
+#include "tests/support/RecordingCommand.h"
 #include "tests/support/TempPrefix.h"
 
 #include <QDir>
@@ -12,39 +13,15 @@ using namespace vx::assistant;
 
 namespace {
 
-// A stand-in for the desktop's mail launcher: it writes its arguments, each
-// ended by a NUL, beside itself and exits with the code found there.
 struct StandIn
 {
     test::TempPrefix prefix;
     FileSystem fs{prefix.driveMap()};
-    QString script = prefix.root() + QStringLiteral("/xdg-email");
+    test::RecordingCommand launcher{prefix.root(), QStringLiteral("xdg-email")};
     MailHandover handover{fs};
 
-    StandIn()
-    {
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args\"\nexit $(cat \"$0.code\" 2>/dev/null || echo 0)\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        handover.command = script;
-    }
-    void exitWith(int code)
-    {
-        QFile f(script + QStringLiteral(".code"));
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray::number(code));
-    }
-    QStringList arguments() const
-    {
-        QFile f(script + QStringLiteral(".args"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {QStringLiteral("<not run>")};
-        QStringList out = QString::fromUtf8(f.readAll()).split(QChar(0));
-        out.removeLast();
-        return out;
-    }
+    StandIn() { handover.command = launcher.path(); }
+    QStringList arguments() const { return launcher.arguments(); }
 };
 
 MailMessage supportMessage()
@@ -126,7 +103,7 @@ private Q_SLOTS:
     {
         QFETCH(int, code);
         StandIn s;
-        s.exitWith(code);
+        s.launcher.exitWith(code);
         QCOMPARE(s.handover.LevelKuldes(supportMessage()), code);
     }
 
