@@ -8,6 +8,8 @@ namespace vx {
 DriveMap DriveMap::fromWinePrefix(const QString& prefixFolder)
 {
     DriveMap m;
+    // Absolute: a program started through Wine works in a folder of its own.
+    m.m_prefix = QFileInfo(prefixFolder).absoluteFilePath();
     QDir dev(prefixFolder + QStringLiteral("/dosdevices"));
     const auto entries = dev.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : entries) {

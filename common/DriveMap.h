@@ -23,6 +23,9 @@ public:
 
     void map(QChar letter, const QString& hostFolder);
     bool isIdentity() const { return m_identity; }
+    // The Wine prefix the map was read from; empty for the identity and for a
+    // map built by hand. Programs started through Wine get it as WINEPREFIX.
+    const QString& winePrefix() const { return m_prefix; }
     // Host folder of a drive root, without trailing separator ("" for "/");
     // nothing when the letter is not mapped. An unmapped Z: is the host's root,
     // so that every host folder can be named.
@@ -35,6 +38,7 @@ public:
 
 private:
     bool m_identity = false;
+    QString m_prefix;
     QMap<QChar, QString> m_roots; // upper-case letter -> canonical host folder
 };
 

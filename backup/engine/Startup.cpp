@@ -3,6 +3,7 @@
 #include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
+#include "common/Siblings.h"
 #include "common/TextFile.h"
 #include "common/WinFile.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 const QString kHovament = QStringLiteral("\\HOVAMENT.TXT");
 const QString kMarker = QStringLiteral("\\USBDISK.DTA");
-const QString kRovanaList = QStringLiteral("C:\\RovanaWIN\\UJCEGEK.DTA");
+const QString kRovanaList = productInfo(Product::Rovana).backupFolder + QStringLiteral("\\UJCEGEK.DTA");
 constexpr int kRovanaRecordSize = 380;
 // The program's own version; the title adds the program file's month and day.
 const QString kProgramVersion = QStringLiteral("25.01");

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/Siblings.h"
+
 #include <QString>
 
 namespace vx::update {
 
 // The products of the family as the update server knows them.
-enum class Product { Payrix, Solva, Ledra, Kvanta, Tallix, Assistant, Backup };
+using vx::Product;
 
 // One product folder of the update server.
 struct ServerFolder
