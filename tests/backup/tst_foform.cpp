@@ -5,7 +5,7 @@
 #include "backup/ui/FoformUnit.h"
 #include "backup/ui/HelpFormUnit.h"
 #include "backup/ui/LogListBox.h"
-#include "backup/ui/MsgBox.h"
+#include "widgets/MsgBox.h"
 #include "common/update/Offline.h"
 #include "tests/support/TempPrefix.h"
 #include "backup/ui/UtvalasztoFormUnit.h"
