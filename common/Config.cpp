@@ -16,6 +16,11 @@ Config Config::load(const QString& iniHostPath)
     str("Tamogatas/Telefon", c.supportPhones);
     str("Tamogatas/Email", c.supportEmail);
     str("Tamogatas/Forgalmazo", c.distributor);
+    str("Tamogatas/Tevekenyseg1", c.distributorLine1);
+    str("Tamogatas/Tevekenyseg2", c.distributorLine2);
+    str("Tamogatas/Cim", c.distributorAddress);
+    str("Tamogatas/InfoEmail", c.infoEmail);
+    str("Tamogatas/Nyitvatartas", c.openingHours);
     str("Program/FejlesztoiJelzo", c.developmentMarker);
     str("Frissites/Kiszolgalo", c.updateBaseUrl);
     str("Frissites/AlairoKulcs", c.updateSigningKey);

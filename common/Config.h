@@ -11,6 +11,12 @@ struct Config
     QString supportPhones = QStringLiteral("+36 1 555 0100, +36 30 555 0101");
     QString supportEmail = QStringLiteral("support@orvex.hu");
     QString distributor = QStringLiteral("Orvex Szoftver Kft.");
+    // The distributor's contact data shown by the assistant's about window.
+    QString distributorLine1 = QStringLiteral("Ügyviteli és könyvelő programok fejlesztése");
+    QString distributorLine2 = QStringLiteral("Számítógépes rendszerek forgalmazása");
+    QString distributorAddress = QStringLiteral("1115 Budapest, Példa utca 12.  Pf.: 123");
+    QString infoEmail = QStringLiteral("info@orvex.hu");
+    QString openingHours = QStringLiteral("hétfőtől péntekig 8:00-16:00 óráig");
     // "<drive>:\<word>"; a target or program folder containing it is a
     // developer's folder.
     QString developmentMarker = QStringLiteral("C:\\FEJLESZTES");
