@@ -22,7 +22,8 @@ const QString kInitialVersion = QStringLiteral("25.01");
 
 VezerloEngine::VezerloEngine(FileSystem& fs, VezerloUi& ui, Config config)
     : m_fs(fs), m_ui(ui), m_config(std::move(config)),
-      m_pause([](int ms) { QThread::msleep(ms); }), m_starter(fs, m_config.wineCommand)
+      m_pause([](int ms) { QThread::msleep(ms); }), m_starter(fs, m_config.wineCommand),
+      m_updates(std::make_unique<UpdateManager>(*this))
 {
 }
 
@@ -71,6 +72,8 @@ bool VezerloEngine::FormActivate()
     m_ui.repaint();
     if (firstActivation && online)
         ownUpdateCheck();
+    if (m_ended) // handed over to the renaming program after our own update
+        return false;
     siblingUpdateCheck();
     firstActivation = false;
     m_ui.hideLabel1();
@@ -218,6 +221,41 @@ void VezerloEngine::siblingStatusSteps()
         m_installed[s] = status.installed();
         m_ui.setLaunchButton(s, status.caption);
     }
+}
+
+void VezerloEngine::runStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const IoError& e) {
+        m_ui.hideLabel1();
+        m_ui.showMessage(e.message());
+    }
+}
+
+void VezerloEngine::SajatFrissEll()
+{
+    m_updates->SajatFrissEll();
+}
+
+void VezerloEngine::ownUpdateCheck()
+{
+    runStep([this] { m_updates->ownUpdateCheck(); });
+}
+
+void VezerloEngine::siblingUpdateCheck()
+{
+    runStep([this] { m_updates->startupCheck(); });
+}
+
+void VezerloEngine::HirekBetoltes()
+{
+    runStep([this] { m_updates->HirekBetoltes(); });
+}
+
+void VezerloEngine::letoltGombClick(int sibling)
+{
+    m_updates->letoltGombClick(sibling);
 }
 
 void VezerloEngine::InditoGombBeallit()

@@ -4,6 +4,7 @@
 #include "assistant/engine/Launcher.h"
 #include "assistant/engine/Operators.h"
 #include "assistant/engine/Registry.h"
+#include "assistant/engine/UpdateManager.h"
 #include "assistant/engine/VezerloUi.h"
 #include "common/Config.h"
 
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vx {
@@ -81,6 +83,11 @@ public:
     const ProgramStarter& starter() const { return m_starter; }
     Launcher launcher() const { return Launcher(m_fs, m_starter, ownFolder); }
 
+    // The updates of the siblings and of the assistant, and the news.
+    UpdateManager& updates() { return *m_updates; }
+    // PXWletoltGombClick ... TLXWletoltGombClick by the sibling's place in the row.
+    void letoltGombClick(int sibling);
+
     QString webSiteUrl() const { return m_config.webSiteUrl; }
     QString manualUrl() const;
 
@@ -88,11 +95,11 @@ public:
 
 protected:
     // Steps that later parts of the program fill in; empty until then.
-    virtual void SajatFrissEll() {}          // our own installed version
-    virtual void ownUpdateCheck() {}         // our own update, first activation only
-    virtual void siblingUpdateCheck() {}     // the siblings' newest versions
+    virtual void SajatFrissEll();            // our own installed version
+    virtual void ownUpdateCheck();           // our own update, first activation only
+    virtual void siblingUpdateCheck();       // the siblings' newest versions
     virtual void NaptarEllenorzes() {}       // the day's diary count
-    virtual void HirekBetoltes() {}          // the news
+    virtual void HirekBetoltes();            // the news
     virtual void selectDiaryByDate() {}      // RBdatumra of the diary window
     virtual void AdatfajlNyitas();
     virtual void siblingStatusSteps();
@@ -101,6 +108,10 @@ protected:
     bool siblingInstalled(int sibling) const { return m_installed[sibling]; }
 
 private:
+    friend class UpdateManager;
+    // An activation step that fails on a request ends with its message; the
+    // activation goes on with the next step.
+    void runStep(const std::function<void()>& step);
     void report(const StartResult& result);
     int year() const;
     bool startUp();
@@ -115,6 +126,7 @@ private:
     std::optional<Registry> m_registry;
     ProgramStarter m_starter;
     std::array<bool, kSiblingCount> m_installed{};
+    std::unique_ptr<UpdateManager> m_updates;
     bool m_ended = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace vx::assistant {
 
@@ -28,6 +29,9 @@ public:
     virtual void Label1Beall(const QString& text) = 0;
     virtual void hideLabel1() = 0;
     virtual void repaint() = 0;
+    virtual void setCaption(const QString& caption) = 0; // the window's title
+    // Memo1: the news line by line, scrolled to the first line.
+    virtual void showNews(const QStringList& lines) = 0;
     // The program ends: a refused login or an unusable work folder.
     virtual void endProgram() = 0;
 };

@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <cmath>
@@ -127,6 +128,8 @@ void TVezerloForm::buildControls()
         downloadButtons[s] = button(this, below);
         connect(launchButtons[s], &QPushButton::clicked, this,
                 [this, s] { guarded([this, s] { m_engine->gombClick(s); }); });
+        connect(downloadButtons[s], &QPushButton::clicked, this,
+                [this, s] { guarded([this, s] { m_engine->letoltGombClick(s); }); });
     }
 
     Label1 = label(this, "Label1", QString(), 440, 168);
@@ -389,6 +392,18 @@ void TVezerloForm::hideLabel1()
 void TVezerloForm::repaint()
 {
     QWidget::repaint();
+}
+
+void TVezerloForm::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void TVezerloForm::showNews(const QStringList& lines)
+{
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->moveCursor(QTextCursor::Start);
+    Memo1->ensureCursorVisible();
 }
 
 void TVezerloForm::endProgram()

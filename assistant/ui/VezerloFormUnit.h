@@ -100,6 +100,8 @@ public:
     void Label1Beall(const QString& text) override;
     void hideLabel1() override;
     void repaint() override;
+    void setCaption(const QString& caption) override;
+    void showNews(const QStringList& lines) override;
     void endProgram() override;
 
     // How a web address or document is opened (tests record it).

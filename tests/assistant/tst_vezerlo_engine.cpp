@@ -53,6 +53,8 @@ public:
     void Label1Beall(const QString& text) override { steps << QStringLiteral("Label1 ") + text; }
     void hideLabel1() override { steps << QStringLiteral("Label1 hidden"); }
     void repaint() override {}
+    void setCaption(const QString&) override {}
+    void showNews(const QStringList&) override {}
     void endProgram() override { steps << QStringLiteral("end"); }
 };
 
