@@ -44,6 +44,8 @@ public:
     const RecordLayout& layout() const { return *m_layout; }
     qint64 count() const; // whole records
     bool hasPartialTail() const;
+    // Throws IoError naming the file when it ends in a partial record.
+    void requireWholeRecords() const;
 
     Record read(qint64 n);
     QList<Record> readAll();
@@ -73,7 +75,6 @@ public:
 private:
     void lock();
     void unlock();
-    void requireWholeRecords() const;
     void writeAt(qint64 n, const QByteArray& bytes);
 
     std::unique_ptr<WinFile> m_file;
