@@ -3,6 +3,7 @@
 #include "common/DriveMap.h"
 #include "common/FileSystem.h"
 #include "backup/ui/FoformUnit.h"
+#include "widgets/Translation.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ extern "C" Q_DECL_EXPORT int vaultixGuiMain(int* argc, char** argv, const char* 
 {
     QApplication app(*argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vaultix"));
+    vx::installHungarianTranslation();
     vx::FileSystem fs(vx::DriveMap::fromEnvironment());
     vx::backup::BackupWindows windows(fs, vx::Config::load(QString::fromUtf8(configFile)),
                                       app.arguments());

@@ -4,11 +4,12 @@
 #include "backup/ui/AccessibleNames.h"
 #include "backup/ui/FModFormUnit.h"
 #include "common/FileSystem.h"
-#include "backup/ui/FixedFont.h"
+#include "widgets/FixedFont.h"
 #include "backup/ui/HelpFormUnit.h"
 #include "common/IoError.h"
 #include "backup/ui/LogListBox.h"
-#include "backup/ui/MsgBox.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/MsgBox.h"
 #include "common/update/Offline.h"
 #include "backup/ui/SajatFTPformUnit.h"
 #include "backup/engine/UpdateCheck.h"
@@ -540,17 +541,7 @@ void TFoform::TallozasGombClick()
 
 bool TFoform::generalErrorBox(const std::function<void()>& action)
 {
-    try {
-        action();
-        return true;
-    } catch (const IoError& e) {
-        MsgBox::critical(this, e.message());
-    } catch (const ConversionError& e) {
-        MsgBox::critical(this, e.message());
-    } catch (const std::exception& e) {
-        MsgBox::critical(this, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return runWithErrorBox(this, action);
 }
 
 bool TFoform::run(const std::function<void()>& action)

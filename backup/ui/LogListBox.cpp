@@ -1,5 +1,7 @@
 #include "backup/ui/LogListBox.h"
 
+#include "widgets/RowHeight.h"
+
 #include <QScrollBar>
 #include <QStyle>
 
@@ -8,6 +10,7 @@ namespace vx::backup {
 LogListBox::LogListBox(QWidget* parent) : QListWidget(parent)
 {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    sizeRowsToFont(this);
 }
 
 void LogListBox::setScrollWidth(int pixels)

@@ -2,12 +2,13 @@
 
 #include "backup/engine/BackupEngine.h"
 #include "common/FileSystem.h"
-#include "backup/ui/FixedFont.h"
+#include "widgets/FixedFont.h"
 #include "backup/ui/AccessibleNames.h"
 #include "common/update/HttpFetcher.h"
 #include "common/IoError.h"
 #include "common/update/ListaBetoltes.h"
-#include "backup/ui/MsgBox.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/MsgBox.h"
 #include "backup/engine/SelfUpdate.h"
 #include "common/update/ServerLayout.h"
 #include "backup/engine/UpdateCheck.h"
@@ -292,15 +293,7 @@ bool TSajatFTPform::FormCloseQuery()
 
 bool TSajatFTPform::generalErrorBox(const std::function<void()>& action)
 {
-    try {
-        action();
-        return true;
-    } catch (const IoError& e) {
-        MsgBox::critical(this, e.message());
-    } catch (const std::exception& e) {
-        MsgBox::critical(this, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return runWithErrorBox(this, action);
 }
 
 void TSajatFTPform::showMessage(const QString& text)

@@ -3,9 +3,11 @@
 #include "backup/engine/BackupEngine.h"
 #include "common/DFuggvenyek.h"
 #include "backup/ui/AccessibleNames.h"
-#include "backup/ui/FixedFont.h"
+#include "widgets/FixedFont.h"
 #include "common/IoError.h"
-#include "backup/ui/MsgBox.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/MsgBox.h"
+#include "widgets/RowHeight.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -95,6 +97,7 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     Lista = new CheckList(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setFont(fixed);
+    sizeRowsToFont(Lista);
     Lista->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(48, QLatin1Char('M'))));
     MindetGomb = button(this, "MindetGomb", QStringLiteral("&Mindet"));
     EgysemGomb = button(this, "EgysemGomb", QStringLiteral("&Egyiket sem"));
@@ -213,7 +216,8 @@ void TVisszatoltForm::EgysemGombClick()
 void TVisszatoltForm::VisszatoltesGombClick()
 {
     if (!MsgBox::question(this,
-                          QStringLiteral("Egészen biztosan visszatölthetem? Nem visszavonható!")))
+                          QStringLiteral("Egészen biztosan visszatölthetem? Nem visszavonható!"),
+                          MsgBox::Default::No))
         return;
     // Only the two DOS-era siblings have a restore, and only for the companies
     // that Lista shows for the chosen one.
@@ -255,15 +259,7 @@ void TVisszatoltForm::closeEvent(QCloseEvent* event)
 
 void TVisszatoltForm::generalErrorBox(const std::function<void()>& action)
 {
-    try {
-        action();
-    } catch (const IoError& e) {
-        MsgBox::critical(this, e.message());
-    } catch (const ConversionError& e) {
-        MsgBox::critical(this, e.message());
-    } catch (const std::exception& e) {
-        MsgBox::critical(this, QString::fromLocal8Bit(e.what()));
-    }
+    runWithErrorBox(this, action);
 }
 
 } // namespace vx::backup

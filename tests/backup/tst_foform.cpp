@@ -7,7 +7,7 @@
 #include "backup/ui/LogListBox.h"
 #include "backup/ui/SajatFTPformUnit.h"
 #include "backup/ui/VisszaToltFormUnit.h"
-#include "backup/ui/MsgBox.h"
+#include "widgets/MsgBox.h"
 #include "common/update/Offline.h"
 #include "tests/support/TempPrefix.h"
 #include "backup/ui/UtvalasztoFormUnit.h"

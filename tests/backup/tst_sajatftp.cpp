@@ -4,7 +4,7 @@
 #include "backup/ui/FoformUnit.h"
 #include "backup/ui/HelpFormUnit.h"
 #include "tests/support/HttpTestServer.h"
-#include "backup/ui/MsgBox.h"
+#include "widgets/MsgBox.h"
 #include "common/update/Offline.h"
 #include "tests/support/RecordingUi.h"
 #include "backup/ui/SajatFTPformUnit.h"

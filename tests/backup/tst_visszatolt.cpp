@@ -1,7 +1,8 @@
 #include "backup/engine/BackupEngine.h"
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
-#include "backup/ui/MsgBox.h"
+#include "widgets/MsgBox.h"
+#include "widgets/RowHeight.h"
 #include "common/RecordFile.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/ComboText.h"
@@ -174,6 +175,9 @@ private Q_SLOTS:
         t.choose(u"LEDRA2001 program"_qs);
         QCOMPARE(t.form.Lista->count(), 1);
         QCOMPARE(t.form.Lista->item(0)->text(), u"Árvíz Kft            11111111-1-11 ARVIZ   "_qs);
+        // Accented capitals are not cut off at the top of the row.
+        QVERIFY(t.form.Lista->visualItemRect(t.form.Lista->item(0)).height()
+                >= fullRowHeight(t.form.Lista->font()));
         QCOMPARE(items(t.form.EvLista), QStringList{u"Válasszon!"_qs});
 
         // Another sibling's entry leaves the lists as they are.
@@ -187,6 +191,8 @@ private Q_SLOTS:
         MsgBox::setNextAnswer(false);
         QTest::mouseClick(t.form.VisszatoltesGomb, Qt::LeftButton);
         QCOMPARE(MsgBox::recordedTexts(), QStringList{question});
+        // Enter alone must not start a step that cannot be undone.
+        QCOMPARE(MsgBox::recordedDefaults(), QList{MsgBox::Default::No});
         QCOMPARE(t.kony(), QByteArray("bad"));
         QVERIFY(t.form.isVisible());
 

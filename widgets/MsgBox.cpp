@@ -1,10 +1,12 @@
-#include "backup/ui/MsgBox.h"
+#include "widgets/MsgBox.h"
+
+#include "widgets/Translation.h"
 
 #include <QGuiApplication>
 #include <QList>
 #include <QMessageBox>
 
-namespace vx::backup {
+namespace vx {
 
 namespace {
 
@@ -13,6 +15,7 @@ struct Seam
     bool testMode = false;
     QList<bool> answers;
     QStringList texts;
+    QList<MsgBox::Default> defaults;
 };
 
 Seam& seam()
@@ -22,9 +25,15 @@ Seam& seam()
 }
 
 int show(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-         QMessageBox::StandardButtons buttons)
+         QMessageBox::StandardButtons buttons,
+         QMessageBox::StandardButton byDefault = QMessageBox::NoButton)
 {
+    // A program that forgot to load the translation still gets Hungarian buttons.
+    installHungarianTranslation();
     QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (byDefault != QMessageBox::NoButton)
+        box.setDefaultButton(byDefault);
     return box.exec();
 }
 
@@ -48,13 +57,15 @@ void MsgBox::critical(QWidget* parent, const QString& text)
     show(parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
-bool MsgBox::question(QWidget* parent, const QString& text)
+bool MsgBox::question(QWidget* parent, const QString& text, Default byDefault)
 {
     if (seam().testMode) {
         seam().texts << text;
+        seam().defaults << byDefault;
         return !seam().answers.isEmpty() && seam().answers.takeFirst();
     }
-    return show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No)
+    return show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                byDefault == Default::No ? QMessageBox::No : QMessageBox::Yes)
            == QMessageBox::Yes;
 }
 
@@ -73,10 +84,16 @@ QStringList MsgBox::recordedTexts()
     return seam().texts;
 }
 
+QList<MsgBox::Default> MsgBox::recordedDefaults()
+{
+    return seam().defaults;
+}
+
 void MsgBox::clearRecorded()
 {
     seam().texts.clear();
     seam().answers.clear();
+    seam().defaults.clear();
 }
 
-} // namespace vx::backup
+} // namespace vx

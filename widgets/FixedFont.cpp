@@ -1,10 +1,10 @@
-#include "backup/ui/FixedFont.h"
+#include "widgets/FixedFont.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
 
-namespace vx::backup {
+namespace vx {
 
 QFont fixedPitchFont()
 {
@@ -29,4 +29,4 @@ QFont fixedPitchFont()
     return system;
 }
 
-} // namespace vx::backup
+} // namespace vx

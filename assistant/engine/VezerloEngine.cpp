@@ -1,0 +1,196 @@
+#include "assistant/engine/VezerloEngine.h"
+
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/TextFile.h"
+#include "common/update/Offline.h"
+
+#include <QThread>
+
+namespace vx::assistant {
+
+namespace {
+
+// "munkadir.txt" may sit on a share that is busy for a moment: a few tries
+// over about two seconds, then the error, never an endless wait.
+constexpr int kOpenAttempts = 10;
+constexpr int kOpenPauseMs = 200;
+
+const QString kInitialVersion = QStringLiteral("25.01");
+
+} // namespace
+
+VezerloEngine::VezerloEngine(FileSystem& fs, VezerloUi& ui, Config config)
+    : m_fs(fs), m_ui(ui), m_config(std::move(config)),
+      m_pause([](int ms) { QThread::msleep(ms); })
+{
+}
+
+QString VezerloEngine::dateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+QString VezerloEngine::manualUrl() const
+{
+    QString base = m_config.webSiteUrl;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QString path = m_config.manualPath;
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(QLatin1Char('/'));
+    return base + path;
+}
+
+void VezerloEngine::FormCreate()
+{
+    firstActivation = true;
+    knownVersions.fill(kInitialVersion);
+}
+
+bool VezerloEngine::FormActivate()
+{
+    if (m_ended)
+        return false;
+    m_ui.setTimerEnabled(false);
+    if (firstActivation && !startUp())
+        return false;
+
+    installedVersions.fill(QString());
+    m_ui.resetPanels();
+    m_ui.setLaunchButtonsEnabled(true);
+    SajatFrissEll();
+    siblingStatusSteps();
+    InditoGombBeallit();
+    m_ui.Label1Beall(QStringLiteral("Frissítések ellenőrzése folyamatban..."));
+    for (int s = 0; s < kSiblingCount; ++s) {
+        m_ui.setDownloadButton(s, siblingInstalled(s) ? QStringLiteral("Rendszer naprakész")
+                                                      : QStringLiteral("Nincs telepítve"),
+                               false);
+    }
+    m_ui.repaint();
+    if (firstActivation && online)
+        ownUpdateCheck();
+    siblingUpdateCheck();
+    firstActivation = false;
+    m_ui.hideLabel1();
+    if (!online)
+        m_ui.Label1Beall(QStringLiteral("Nincs internet kapcsolat!"));
+    NaptarEllenorzes();
+    HirekBetoltes();
+    m_ui.setTimerEnabled(true);
+    return true;
+}
+
+bool VezerloEngine::startUp()
+{
+    ownFolder = m_fs.currentFolder();
+    while (ownFolder.endsWith(QLatin1Char('\\')))
+        ownFolder.chop(1);
+    workFolder = ownFolder;
+    m_ui.setUserName(QStringLiteral("ADMIN"));
+    if (!readWorkFolder())
+        return false;
+
+    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
+    todayText = dateText(today);
+    yearText = todayText.left(4);
+    m_ui.showToday(today, todayText);
+
+    const QString logo = ownFolder + QStringLiteral("\\logo.bmp");
+    QString host;
+    if (m_fs.locate(logo, &host).exists)
+        m_ui.showLogo(host);
+
+    online = !update::InetIsOffline();
+
+    BejelentkezettKezelo = 1;
+    AdatfajlNyitas();
+    BejelentkezettKezelo = 0;
+    KezeloKivalasztas();
+    if (BejelentkezettKezelo < 1) {
+        endProgram();
+        return false;
+    }
+    NaptarEllenorzes();
+    selectDiaryByDate();
+    return true;
+}
+
+bool VezerloEngine::readWorkFolder()
+{
+    const QString file = ownFolder + QStringLiteral("\\munkadir.txt");
+    QString line;
+    int error = ErrNone;
+    try {
+        for (int attempt = 1;; ++attempt) {
+            if (textfile::readFirstLine(m_fs, file, &line, &error))
+                break;
+            if (attempt >= kOpenAttempts)
+                throw IoError(error, file);
+            if (error == ErrFileNotFound)
+                textfile::writeLines(m_fs, file, {ownFolder});
+            else
+                m_pause(kOpenPauseMs);
+        }
+    } catch (const IoError& e) {
+        m_ui.showMessage(e.message());
+        endProgram();
+        return false;
+    }
+    if (line.isEmpty() || !m_fs.folderExists(line)) {
+        m_ui.showMessage(QStringLiteral("A munkakönyvtár nem érhető el!"));
+        endProgram();
+        return false;
+    }
+    workFolder = line;
+    while (workFolder.size() > 3 && workFolder.endsWith(QLatin1Char('\\')))
+        workFolder.chop(1);
+    return true;
+}
+
+void VezerloEngine::endProgram()
+{
+    m_ended = true;
+    m_ui.endProgram();
+}
+
+void VezerloEngine::AdatfajlNyitas()
+{
+}
+
+void VezerloEngine::KezeloKivalasztas()
+{
+    BejelentkezettKezelo = 1;
+}
+
+bool VezerloEngine::BejelentkezesGombClick()
+{
+    BejelentkezettKezelo = 0;
+    KezeloKivalasztas();
+    if (BejelentkezettKezelo < 1) {
+        endProgram();
+        return false;
+    }
+    return true;
+}
+
+bool VezerloEngine::mayOpenOperators() const
+{
+    return BejelentkezettKezelo == 1;
+}
+
+void VezerloEngine::siblingStatusSteps()
+{
+}
+
+bool VezerloEngine::siblingInstalled(int) const
+{
+    return false;
+}
+
+void VezerloEngine::InditoGombBeallit()
+{
+}
+
+} // namespace vx::assistant

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "assistant/engine/VezerloUi.h"
+#include "common/Config.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace vx {
+class FileSystem;
+}
+
+namespace vx::assistant {
+
+constexpr int kSiblingCount = 5; // PXW, SVW, LDW, KVW, TLXW
+
+// The assistant's process-wide state and its main window's start-up and
+// refresh, without widgets. One instance lives for the whole run.
+class VezerloEngine
+{
+public:
+    VezerloEngine(FileSystem& fs, VezerloUi& ui, Config config = {});
+    virtual ~VezerloEngine() = default;
+
+    FileSystem& fs() { return m_fs; }
+    VezerloUi& ui() { return m_ui; }
+    const Config& config() const { return m_config; }
+
+    // ---- Process-wide state ----
+    QString ownFolder;   // path text, no trailing backslash
+    QString workFolder;  // first line of "munkadir.txt"
+    QString todayText;   // yyyy.MM.dd of the first activation
+    QString yearText;
+    bool online = true;
+    bool firstActivation = false;
+    std::array<QString, kSiblingCount + 1> knownVersions; // the siblings', then our own
+    std::array<QString, kSiblingCount> installedVersions;
+    QString ownVersionText;
+    int BejelentkezettKezelo = 0;
+    int vegzett = 0; // the done flag of fetches and swaps
+
+    // The date the first activation takes as today (tests); the system's otherwise.
+    void setToday(const QDate& date) { m_today = date; }
+    // How a failed open waits before it tries again (tests make it instant).
+    void setPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
+
+    void FormCreate();
+    // False when the program is to end (the window has been told already).
+    bool FormActivate();
+    bool ended() const { return m_ended; }
+
+    // The login: asks only when some operator has a password; sets
+    // BejelentkezettKezelo (-1: refused or cancelled).
+    void KezeloKivalasztas();
+    // "Másik kezelő bejelentkezése": false when the program is to end.
+    bool BejelentkezesGombClick();
+    // "Kezelők adatai, jelszavak" may open the register.
+    bool mayOpenOperators() const;
+    void InditoGombBeallit();
+
+    QString webSiteUrl() const { return m_config.webSiteUrl; }
+    QString manualUrl() const;
+
+    static QString dateText(const QDate& date);
+
+protected:
+    // Steps that later parts of the program fill in; empty until then.
+    virtual void SajatFrissEll() {}          // our own installed version
+    virtual void ownUpdateCheck() {}         // our own update, first activation only
+    virtual void siblingUpdateCheck() {}     // the siblings' newest versions
+    virtual void NaptarEllenorzes() {}       // the day's diary count
+    virtual void HirekBetoltes() {}          // the news
+    virtual void selectDiaryByDate() {}      // RBdatumra of the diary window
+    virtual void AdatfajlNyitas();
+    virtual void siblingStatusSteps();
+    // Whether a sibling's install folder and program file are both there.
+    virtual bool siblingInstalled(int sibling) const;
+
+private:
+    bool startUp();
+    bool readWorkFolder();
+    void endProgram();
+
+    FileSystem& m_fs;
+    VezerloUi& m_ui;
+    Config m_config;
+    QDate m_today;
+    std::function<void(int)> m_pause;
+    bool m_ended = false;
+};
+
+} // namespace vx::assistant

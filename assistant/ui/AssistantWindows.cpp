@@ -1,0 +1,20 @@
+#include "assistant/ui/AssistantWindows.h"
+
+#include "assistant/ui/UserLoginFormUnit.h"
+#include "assistant/ui/VezerloFormUnit.h"
+
+namespace vx::assistant {
+
+AssistantWindows::AssistantWindows(FileSystem& fs, Config config)
+    : m_vezerlo(std::make_unique<TVezerloForm>(fs, std::move(config)))
+{
+    TVezerloForm* main = m_vezerlo.get();
+    VezerloForms forms;
+    forms.userLogin = new TUSERloginForm(main);
+    main->setForms(forms);
+    m_forms = forms;
+}
+
+AssistantWindows::~AssistantWindows() = default;
+
+} // namespace vx::assistant

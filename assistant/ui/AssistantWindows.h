@@ -1,0 +1,34 @@
+#pragma once
+
+#include "assistant/ui/VezerloFormUnit.h"
+#include "common/Config.h"
+
+#include <memory>
+
+namespace vx {
+class FileSystem;
+}
+
+namespace vx::assistant {
+
+class TVezerloForm;
+class TUSERloginForm;
+
+// The assistant's windows, created once for the whole run in the order the
+// program has always created them: the main window first, then the windows it
+// opens, all of them owned by the main window.
+class AssistantWindows
+{
+public:
+    AssistantWindows(FileSystem& fs, Config config);
+    ~AssistantWindows();
+
+    TVezerloForm& vezerloForm() { return *m_vezerlo; }
+    TUSERloginForm& userLoginForm() { return *m_forms.userLogin; }
+
+private:
+    std::unique_ptr<TVezerloForm> m_vezerlo;
+    VezerloForms m_forms;
+};
+
+} // namespace vx::assistant

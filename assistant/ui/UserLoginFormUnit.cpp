@@ -1,0 +1,74 @@
+#include "assistant/ui/UserLoginFormUnit.h"
+
+#include "assistant/ui/EnterNavigation.h"
+#include "assistant/ui/UpperCaseValidator.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vx::assistant {
+
+TUSERloginForm::TUSERloginForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("USERloginForm"));
+    setWindowTitle(QStringLiteral("Jelszó bekérés"));
+
+    Eusernev = new QLineEdit(this);
+    Eusernev->setObjectName(QStringLiteral("Eusernev"));
+    Eusernev->setMaxLength(10);
+    Eusernev->setValidator(new UpperCaseValidator(Eusernev));
+    EPWD = new QLineEdit(this);
+    EPWD->setObjectName(QStringLiteral("EPWD"));
+    EPWD->setMaxLength(10);
+    EPWD->setEchoMode(QLineEdit::Password);
+    auto* userLabel = new QLabel(QStringLiteral("Felhasználói név"), this);
+    auto* pwdLabel = new QLabel(QStringLiteral("Jelszó"), this);
+    userLabel->setBuddy(Eusernev);
+    pwdLabel->setBuddy(EPWD);
+    Eusernev->setAccessibleName(userLabel->text());
+    EPWD->setAccessibleName(pwdLabel->text());
+
+    RendbenGomb = new QPushButton(QStringLiteral("&Rendben"), this);
+    RendbenGomb->setObjectName(QStringLiteral("RendbenGomb"));
+    MegseGomb = new QPushButton(QStringLiteral("&Mégse"), this);
+    MegseGomb->setObjectName(QStringLiteral("MegseGomb"));
+    // Enter in a field walks on; only a focused button takes it as a press.
+    RendbenGomb->setAutoDefault(false);
+    MegseGomb->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(userLabel, 0, 0);
+    grid->addWidget(Eusernev, 0, 1);
+    grid->addWidget(pwdLabel, 1, 0);
+    grid->addWidget(EPWD, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(RendbenGomb);
+    buttons->addWidget(MegseGomb);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+
+    connect(RendbenGomb, &QPushButton::clicked, this, &TUSERloginForm::RendbenGombClick);
+    connect(MegseGomb, &QPushButton::clicked, this, &QDialog::reject);
+    EnterNavigation::install(this);
+}
+
+void TUSERloginForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ok = false;
+    Eusernev->clear();
+    EPWD->clear();
+    Eusernev->setFocus();
+}
+
+void TUSERloginForm::RendbenGombClick()
+{
+    ok = true;
+    accept();
+}
+
+} // namespace vx::assistant

@@ -1,0 +1,388 @@
+#include "assistant/ui/VezerloFormUnit.h"
+
+#include "assistant/ui/UserLoginFormUnit.h"
+#include "common/IoError.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+#include <exception>
+
+namespace vx::assistant {
+
+namespace {
+
+constexpr int kClientWidth = 921;
+constexpr int kClientHeight = 580;
+
+struct Place
+{
+    const char* name;
+    const char16_t* caption;
+    int x, y, w, h;
+};
+
+// The sibling rows, in the launcher's order.
+constexpr std::array<Place, kSiblingCount> kLaunch = {{
+    {"PXWgomb", u"PayrixWIN", 16, 24, 177, 73},
+    {"SVWgomb", u"SolvaWIN", 200, 24, 169, 73},
+    {"LDWgomb", u"LedraWIN", 376, 24, 169, 73},
+    {"KVWgomb", u"KvantaWIN", 552, 24, 169, 73},
+    {"TLXWgomb", u"TallixWIN", 728, 24, 177, 73},
+}};
+constexpr std::array<const char*, kSiblingCount> kDownload = {
+    "PXWletoltGomb", "SVWletoltGomb", "LDWletoltGomb", "KVWletoltGomb", "TLXWletoltGomb"};
+
+constexpr Place kNevjegy{"NevjegyGomb", u"Névjegy, elérhetőségek", 16, 408, 177, 25};
+constexpr Place kBejelentkezes{"BejelentkezesGomb", u"Másik kezelő bejelentkezése", 16, 440, 177, 28};
+constexpr Place kFelhasznalo{"FelhasznaloGomb", u"Kezelők adatai, jelszavak", 16, 472, 177, 28};
+constexpr Place kEmail{"EmailGomb", u"E-mail ügyfélszolgálatnak", 16, 504, 177, 28};
+constexpr Place kRendszerinfo{"RendszerinfoGomb", u"Rendszer információ", 16, 536, 129, 28};
+constexpr Place kKonyv{"KonyvGomb", u"", 152, 536, 41, 28};
+constexpr Place kCeglista{"CeglistaGomb", u"&Céglista", 704, 456, 97, 49};
+constexpr Place kHatarido{"HataridoGomb", u"&Határidők", 808, 456, 97, 49};
+constexpr Place kMentes{"MentesGomb", u"&Mentés", 704, 512, 97, 49};
+constexpr Place kKilepes{"KilepesGomb", u"&Kilépés", 808, 512, 97, 49};
+
+QPushButton* button(QWidget* parent, const Place& p)
+{
+    auto* b = new QPushButton(QString::fromUtf16(p.caption), parent);
+    b->setObjectName(QString::fromLatin1(p.name));
+    b->setGeometry(p.x, p.y, p.w, p.h);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+// A heading of the window: bold 19 pixels in the given colour.
+void heading(QLabel* l, const QColor& colour)
+{
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPixelSize(19);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colour);
+    l->setPalette(p);
+    l->adjustSize();
+}
+
+// Windows rounds halves to the even neighbour, and so do the positions here.
+int roundEven(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+int centredLeft(int width)
+{
+    return roundEven((kClientWidth - width) / 2.0);
+}
+
+void centreOver(QLabel* l, const QWidget* panel)
+{
+    l->move(panel->x() + roundEven((panel->width() - l->width()) / 2.0), l->y());
+}
+
+} // namespace
+
+TVezerloForm::TVezerloForm(FileSystem& fs, Config config, QWidget* parent)
+    : QWidget(parent),
+      m_engine(std::make_unique<VezerloEngine>(fs, *this, std::move(config))),
+      m_openUrl([](const QString& url) { QDesktopServices::openUrl(QUrl(url)); })
+{
+    setObjectName(QStringLiteral("VezerloForm"));
+    setWindowTitle(QStringLiteral("Orvex-Software - Tervana"));
+    buildControls();
+    FormCreate();
+}
+
+void TVezerloForm::buildControls()
+{
+    setFixedSize(kClientWidth, kClientHeight);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    for (int s = 0; s < kSiblingCount; ++s) {
+        launchButtons[s] = button(this, kLaunch[s]);
+        const Place below{kDownload[s], u"", kLaunch[s].x, 104, kLaunch[s].w, 49};
+        downloadButtons[s] = button(this, below);
+    }
+
+    Label1 = label(this, "Label1", QString(), 440, 168);
+    heading(Label1, Qt::red);
+    Label1->hide();
+
+    Memo1 = new QPlainTextEdit(QStringLiteral("Betöltés folyamatban..."), this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(16, 208, 177, 193);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette cream = Memo1->palette();
+    cream.setColor(QPalette::Base, QColor(0xFF, 0xFB, 0xF0));
+    Memo1->setPalette(cream);
+    Label2 = label(this, "Label2", QStringLiteral("Hírek"), 16, 182);
+    heading(Label2, Qt::blue);
+    Memo1->setAccessibleName(Label2->text());
+
+    TlxWlogo = label(this, "TlxWlogo", QString(), 320, 208);
+    TlxWlogo->setAccessibleName(QStringLiteral("Logó"));
+    TlxWlogo->setCursor(Qt::PointingHandCursor);
+    TlxWlogo->installEventFilter(this);
+
+    Label6 = label(this, "Label6", QStringLiteral("Mai dátum:"), 400, 392);
+    DatumLabel = label(this, "DatumLabel", QString(), 480, 392);
+    QPalette blue = DatumLabel->palette();
+    blue.setColor(QPalette::WindowText, Qt::blue);
+    DatumLabel->setPalette(blue);
+
+    Naptar1 = new QCalendarWidget(this);
+    Naptar1->setObjectName(QStringLiteral("Naptar1"));
+    Naptar1->setGeometry(696, 200, 215, 169);
+    Naptar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    Label3 = label(this, "Label3", QStringLiteral("Teendők"), 696, 174);
+    heading(Label3, Qt::blue);
+    Naptar1->setAccessibleName(Label3->text());
+
+    EKovFeladat = new QLineEdit(this);
+    EKovFeladat->setObjectName(QStringLiteral("EKovFeladat"));
+    EKovFeladat->setGeometry(704, 384, 201, 21);
+    EKovFeladat->setReadOnly(true);
+    EKovFeladat->setAccessibleName(QStringLiteral("Teendők száma"));
+
+    StaticText2 = label(this, "StaticText2", QStringLiteral("Bejelentkezve"), 704, 416);
+    EuserNev = new QLineEdit(this);
+    EuserNev->setObjectName(QStringLiteral("EuserNev"));
+    EuserNev->setGeometry(792, 416, 113, 21);
+    EuserNev->setReadOnly(true);
+    StaticText2->setBuddy(EuserNev);
+    EuserNev->setAccessibleName(StaticText2->text());
+
+    NevjegyGomb = button(this, kNevjegy);
+    BejelentkezesGomb = button(this, kBejelentkezes);
+    FelhasznaloGomb = button(this, kFelhasznalo);
+    EmailGomb = button(this, kEmail);
+    RendszerinfoGomb = button(this, kRendszerinfo);
+    KonyvGomb = button(this, kKonyv);
+    KonyvGomb->setAccessibleName(QStringLiteral("Kézikönyv"));
+    KonyvGomb->setToolTip(KonyvGomb->accessibleName());
+    CeglistaGomb = button(this, kCeglista);
+    HataridoGomb = button(this, kHatarido);
+    MentesGomb = button(this, kMentes);
+    KilepesGomb = button(this, kKilepes);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(2000);
+
+    connect(Timer1, &QTimer::timeout, this, &TVezerloForm::Timer1Timer);
+    connect(KilepesGomb, &QPushButton::clicked, this, &TVezerloForm::KilepesGombClick);
+    connect(KonyvGomb, &QPushButton::clicked, this, &TVezerloForm::KonyvGombClick);
+    connect(BejelentkezesGomb, &QPushButton::clicked, this, &TVezerloForm::BejelentkezesGombClick);
+}
+
+void TVezerloForm::FormCreate()
+{
+    m_engine->FormCreate();
+}
+
+void TVezerloForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        QMetaObject::invokeMethod(this, &TVezerloForm::FormActivate, Qt::QueuedConnection);
+    }
+}
+
+void TVezerloForm::FormActivate()
+{
+    guarded([this] { m_engine->FormActivate(); });
+}
+
+bool TVezerloForm::guarded(const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const IoError& e) {
+        showMessage(e.message());
+    } catch (const std::exception& e) {
+        showMessage(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+bool TVezerloForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TlxWlogo && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        TlxWlogoClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TVezerloForm::KilepesGombClick()
+{
+    endProgram();
+}
+
+void TVezerloForm::KonyvGombClick()
+{
+    if (confirm(QStringLiteral("Megnyithatom a kézikönyvet az internetről?")))
+        m_openUrl(m_engine->manualUrl());
+}
+
+void TVezerloForm::TlxWlogoClick()
+{
+    m_openUrl(m_engine->webSiteUrl());
+}
+
+void TVezerloForm::BejelentkezesGombClick()
+{
+    guarded([this] { m_engine->BejelentkezesGombClick(); });
+}
+
+void TVezerloForm::Timer1Timer()
+{
+    guarded([this] { m_engine->InditoGombBeallit(); });
+}
+
+// ---- VezerloUi ----
+
+void TVezerloForm::showMessage(const QString& text)
+{
+    QMessageBox::information(this, windowTitle(), text);
+}
+
+bool TVezerloForm::confirm(const QString& question)
+{
+    return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+}
+
+void TVezerloForm::setTimerEnabled(bool on)
+{
+    if (on)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void TVezerloForm::setUserName(const QString& name)
+{
+    EuserNev->setText(name);
+}
+
+void TVezerloForm::showToday(const QDate& date, const QString& text)
+{
+    DatumLabel->setText(text);
+    DatumLabel->adjustSize();
+    DatumLabel->repaint();
+    Naptar1->setSelectedDate(date);
+}
+
+void TVezerloForm::showLogo(const QString& hostPath)
+{
+    const QPixmap logo(hostPath);
+    if (logo.isNull())
+        return;
+    TlxWlogo->setPixmap(logo);
+    TlxWlogo->resize(logo.size());
+    TlxWlogo->move(centredLeft(logo.width()), TlxWlogo->y());
+}
+
+bool TVezerloForm::askLogin(QString* userName, QString* password)
+{
+    TUSERloginForm* login = m_forms.userLogin;
+    login->exec();
+    if (!login->ok)
+        return false;
+    *userName = login->Eusernev->text();
+    *password = login->EPWD->text();
+    return true;
+}
+
+void TVezerloForm::resetPanels()
+{
+    Memo1->clear();
+    centreOver(Label2, Memo1);
+    centreOver(Label3, Naptar1);
+    EKovFeladat->clear();
+}
+
+void TVezerloForm::setLaunchButtonsEnabled(bool on)
+{
+    for (QPushButton* b : launchButtons)
+        b->setEnabled(on);
+}
+
+void TVezerloForm::setLaunchButton(int sibling, const QString& caption)
+{
+    // The caption's second line starts after a carriage return.
+    QString text = caption;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    launchButtons[sibling]->setText(text);
+}
+
+void TVezerloForm::setLaunchAvailable(int sibling, bool enabled)
+{
+    launchButtons[sibling]->setEnabled(enabled);
+}
+
+void TVezerloForm::setDownloadButton(int sibling, const QString& caption, bool enabled)
+{
+    downloadButtons[sibling]->setText(caption);
+    downloadButtons[sibling]->setEnabled(enabled);
+}
+
+void TVezerloForm::Label1Beall(const QString& text)
+{
+    Label1->setText(text);
+    Label1->adjustSize();
+    Label1->move(centredLeft(Label1->width()), Label1->y());
+    Label1->show();
+    QWidget::repaint();
+}
+
+void TVezerloForm::hideLabel1()
+{
+    Label1->hide();
+}
+
+void TVezerloForm::repaint()
+{
+    QWidget::repaint();
+}
+
+void TVezerloForm::endProgram()
+{
+    Timer1->stop();
+    hide();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+} // namespace vx::assistant

@@ -1,0 +1,95 @@
+#include "common/RegisterList.h"
+
+#include "common/DFuggvenyek.h"
+
+#include <qnamespace.h>
+
+#include <algorithm>
+
+namespace vx {
+
+RegisterList::RegisterList(Mode mode, QLocale locale) : m_mode(mode), m_locale(std::move(locale)) {}
+
+void RegisterList::setLines(const QStringList& lines)
+{
+    m_lines = lines;
+    m_upper.clear();
+    m_upper.reserve(lines.size());
+    for (const QString& line : lines)
+        m_upper << m_locale.toUpper(line);
+    m_selected = m_listapoz >= 0 && m_listapoz < count() ? m_listapoz : -1;
+}
+
+void RegisterList::select(int row)
+{
+    m_selected = row >= 0 && row < count() ? row : -1;
+    if (m_selected >= 0)
+        m_listapoz = m_selected;
+}
+
+RegisterList::Action RegisterList::keyPress(int key, const QString& text)
+{
+    if (key == Qt::Key_Escape) {
+        if (m_kereso.isEmpty())
+            return Action::Close;
+        m_kereso.clear();
+        return Action::None;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_kereso.isEmpty())
+            return activate();
+        const int found = findFrom(m_selected + 1, m_kereso);
+        if (found >= 0)
+            select(found);
+        return Action::None;
+    }
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+        return Action::None;
+    if (m_kereso.isEmpty() && count() > 0)
+        select(0);
+    const int found = findFrom(std::max(m_selected, 0), m_kereso + text);
+    if (found >= 0) {
+        select(found);
+        m_kereso += text;
+    }
+    return Action::None;
+}
+
+RegisterList::Action RegisterList::activate() const
+{
+    return m_mode == Mode::Register ? Action::Modify : Action::Pick;
+}
+
+QString RegisterList::searchLabelText() const
+{
+    return m_kereso.isEmpty() ? QString() : QStringLiteral("Keressük: ") + m_kereso;
+}
+
+QString RegisterList::countText() const
+{
+    if (m_selected < 0)
+        return QStringLiteral("%1 tétel").arg(count());
+    return QStringLiteral("%1/%2 tétel").arg(m_selected + 1).arg(count());
+}
+
+int RegisterList::selectedRecord() const
+{
+    return m_selected < 0 ? -1 : LineRecordNumber(m_lines.at(m_selected));
+}
+
+int RegisterList::findFrom(int row, const QString& text) const
+{
+    const QString wanted = m_locale.toUpper(text);
+    for (int i = std::max(row, 0); i < count(); ++i)
+        if (m_upper.at(i).contains(wanted))
+            return i;
+    return -1;
+}
+
+int LineRecordNumber(const QString& line)
+{
+    const qsizetype open = line.lastIndexOf(QLatin1Char('['));
+    return open < 0 ? -1 : BracketNumber(line.mid(open));
+}
+
+} // namespace vx

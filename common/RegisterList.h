@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace vx {
+
+// The behaviour shared by the assistant's register lists (companies,
+// operators, diary, ...), without widgets: the lines, the selected row, the
+// search as you type, the texts of the count and search labels, and the record
+// number at the end of each line. The window shows what this holds and hands
+// it the keys typed in the list.
+class RegisterList
+{
+public:
+    // Register mode edits the chosen record; picker mode hands it to a caller.
+    enum class Mode { Register, Picker };
+    // What the window has to do after a key or a double-click.
+    enum class Action { None, Close, Modify, Pick };
+
+    explicit RegisterList(Mode mode = Mode::Register,
+                          QLocale locale = QLocale(QLocale::Hungarian, QLocale::Hungary));
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode) { m_mode = mode; }
+
+    // A reload: the row remembered in listapoz is selected again when it exists.
+    void setLines(const QStringList& lines);
+    const QStringList& lines() const { return m_lines; }
+    int count() const { return int(m_lines.size()); }
+
+    // The selected row, -1 for none. Selecting a row (click, arrow keys, the
+    // search) also remembers it for the next reload.
+    int selected() const { return m_selected; }
+    void select(int row);
+    int listapoz() const { return m_listapoz; }
+    void setListapoz(int row) { m_listapoz = row; }
+
+    // One key typed in the list: Qt's key code and its text.
+    Action keyPress(int key, const QString& text);
+    // Double-click on a row, or Enter without a search.
+    Action activate() const;
+
+    const QString& kereso() const { return m_kereso; }
+    void clearSearch() { m_kereso.clear(); }
+
+    // "Keressük: ABC" while searching, otherwise empty; the hint shows with it.
+    QString searchLabelText() const;
+    bool hintVisible() const { return !m_kereso.isEmpty(); }
+    // "3/12 tétel" with a row selected, "12 tétel" without.
+    QString countText() const;
+
+    // The record number of the selected line, -1 with no row selected.
+    int selectedRecord() const;
+
+private:
+    int findFrom(int row, const QString& text) const;
+
+    Mode m_mode;
+    QLocale m_locale;
+    QStringList m_lines;
+    QStringList m_upper;    // the lines in upper case, for the search
+    int m_selected = -1;
+    int m_listapoz = -1;
+    QString m_kereso;
+};
+
+// The record number that a list line carries in brackets at its end. The last
+// bracket pair counts, so a name holding "[" and "]" cannot point an action at
+// another record. -1 when there is none; a bracketed number that does not
+// convert throws ConversionError.
+int LineRecordNumber(const QString& line);
+
+} // namespace vx

@@ -1,0 +1,212 @@
+#include "assistant/engine/VezerloEngine.h"
+#include "common/CodePage.h"
+#include "common/FileSystem.h"
+#include "common/update/Offline.h"
+#include "tests/support/TempPrefix.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace vx;
+using namespace vx::assistant;
+
+namespace {
+
+const QString kOwn = QStringLiteral("C:\\ORVEX");
+const QDate kToday(2025, 3, 5);
+
+// Records every call of the start-up and refresh, in order.
+class StepUi : public VezerloUi
+{
+public:
+    QStringList steps;
+    QStringList messages;
+    bool loginAnswer = false;
+    QString typedUser;
+    QString typedPassword;
+    int loginsAsked = 0;
+
+    void showMessage(const QString& text) override { messages << text; steps << QStringLiteral("message"); }
+    bool confirm(const QString&) override { return true; }
+    void setTimerEnabled(bool on) override { steps << (on ? QStringLiteral("timer on") : QStringLiteral("timer off")); }
+    void setUserName(const QString& name) override { steps << QStringLiteral("user ") + name; }
+    void showToday(const QDate&, const QString& text) override { steps << QStringLiteral("today ") + text; }
+    void showLogo(const QString&) override { steps << QStringLiteral("logo"); }
+    bool askLogin(QString* user, QString* password) override
+    {
+        ++loginsAsked;
+        steps << QStringLiteral("login");
+        *user = typedUser;
+        *password = typedPassword;
+        return loginAnswer;
+    }
+    void resetPanels() override { steps << QStringLiteral("panels"); }
+    void setLaunchButtonsEnabled(bool) override { steps << QStringLiteral("launch on"); }
+    void setLaunchButton(int, const QString&) override {}
+    void setLaunchAvailable(int, bool) override {}
+    void setDownloadButton(int, const QString&, bool) override {}
+    void Label1Beall(const QString& text) override { steps << QStringLiteral("Label1 ") + text; }
+    void hideLabel1() override { steps << QStringLiteral("Label1 hidden"); }
+    void repaint() override {}
+    void endProgram() override { steps << QStringLiteral("end"); }
+};
+
+// The steps of later parts of the program show where they run.
+class TracedEngine : public VezerloEngine
+{
+public:
+    using VezerloEngine::VezerloEngine;
+    StepUi* trace = nullptr;
+
+protected:
+    void SajatFrissEll() override { trace->steps << QStringLiteral("own version"); }
+    void ownUpdateCheck() override { trace->steps << QStringLiteral("own update"); }
+    void siblingUpdateCheck() override { trace->steps << QStringLiteral("sibling update"); }
+    void NaptarEllenorzes() override { trace->steps << QStringLiteral("diary count"); }
+    void HirekBetoltes() override { trace->steps << QStringLiteral("news"); }
+    void selectDiaryByDate() override { trace->steps << QStringLiteral("diary by date"); }
+};
+
+struct Office
+{
+    test::TempPrefix prefix;
+    FileSystem fs{prefix.driveMap()};
+    StepUi ui;
+    TracedEngine engine{fs, ui};
+    int pauses = 0;
+
+    Office()
+    {
+        QDir().mkpath(prefix.host(kOwn));
+        fs.setCurrentFolder(kOwn);
+        engine.trace = &ui;
+        engine.setToday(kToday);
+        engine.setPause([this](int) { ++pauses; });
+        engine.FormCreate();
+    }
+    QString munkadir() const { return prefix.host(kOwn + QStringLiteral("\\munkadir.txt")); }
+};
+
+const QStringList kRefresh = {
+    QStringLiteral("panels"), QStringLiteral("launch on"), QStringLiteral("own version"),
+    QStringLiteral("Label1 Frissítések ellenőrzése folyamatban...")};
+
+} // namespace
+
+class TestVezerloEngine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { update::setOfflineProbe([] { return false; }); }
+    void cleanup() { update::setOfflineProbe({}); }
+
+    void firstActivationRunsStartUpInOrder()
+    {
+        Office o;
+        QVERIFY(o.engine.FormActivate());
+
+        const QStringList expected = QStringList{
+            QStringLiteral("timer off"), QStringLiteral("user ADMIN"),
+            QStringLiteral("today 2025.03.05"), QStringLiteral("diary count"),
+            QStringLiteral("diary by date")}
+            + kRefresh
+            + QStringList{QStringLiteral("own update"), QStringLiteral("sibling update"),
+                          QStringLiteral("Label1 hidden"), QStringLiteral("diary count"),
+                          QStringLiteral("news"), QStringLiteral("timer on")};
+        QCOMPARE(o.ui.steps, expected);
+        // No "munkadir.txt" yet: it is made holding the own folder.
+        QFile f(o.munkadir());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("C:\\ORVEX\r\n"));
+        QCOMPARE(o.engine.ownFolder, kOwn);
+        QCOMPARE(o.engine.workFolder, kOwn);
+        QCOMPARE(o.engine.todayText, QStringLiteral("2025.03.05"));
+        QCOMPARE(o.engine.yearText, QStringLiteral("2025"));
+        QCOMPARE(o.engine.knownVersions[5], QStringLiteral("25.01"));
+        QVERIFY(o.engine.BejelentkezettKezelo >= 1);
+        QVERIFY(!o.engine.firstActivation);
+    }
+
+    void laterActivationRefreshesOnly()
+    {
+        Office o;
+        o.prefix.write(QStringLiteral("D:\\ADAT\\x"), "");
+        o.prefix.write(kOwn + QStringLiteral("\\munkadir.txt"), toCp1250(QStringLiteral("D:\\ADAT")));
+        QVERIFY(o.engine.FormActivate());
+        QCOMPARE(o.engine.workFolder, QStringLiteral("D:\\ADAT"));
+
+        // A later run of the sequence neither rereads the file nor asks again.
+        o.prefix.write(kOwn + QStringLiteral("\\munkadir.txt"), "X:\\NINCS");
+        o.engine.setToday(kToday.addDays(1));
+        o.ui.steps.clear();
+        QVERIFY(o.engine.FormActivate());
+        const QStringList expected = QStringList{QStringLiteral("timer off")} + kRefresh
+            + QStringList{QStringLiteral("sibling update"), QStringLiteral("Label1 hidden"),
+                          QStringLiteral("diary count"), QStringLiteral("news"),
+                          QStringLiteral("timer on")};
+        QCOMPARE(o.ui.steps, expected);
+        QCOMPARE(o.engine.workFolder, QStringLiteral("D:\\ADAT"));
+        QCOMPARE(o.engine.todayText, QStringLiteral("2025.03.05"));
+    }
+
+    void unreachableWorkFolderEndsBeforeLogin()
+    {
+        Office o;
+        o.prefix.write(kOwn + QStringLiteral("\\munkadir.txt"), "X:\\HALOZAT\r\n");
+        QVERIFY(!o.engine.FormActivate());
+        QCOMPARE(o.ui.messages, QStringList{QStringLiteral("A munkakönyvtár nem érhető el!")});
+        QCOMPARE(o.ui.steps.last(), QStringLiteral("end"));
+        QCOMPARE(o.ui.loginsAsked, 0);
+        QVERIFY(!o.ui.steps.contains(QStringLiteral("diary count")));
+        QCOMPARE(o.engine.workFolder, kOwn);
+        QVERIFY(o.engine.ended());
+        QVERIFY(!o.engine.FormActivate());
+    }
+
+    void unreadableListFileStopsAfterBoundedRetries()
+    {
+        Office o;
+        // A folder in the file's place: it exists but cannot be read as a file.
+        QDir().mkpath(o.munkadir());
+        QVERIFY(!o.engine.FormActivate());
+        QVERIFY(o.pauses > 0 && o.pauses < 20);
+        QCOMPARE(o.ui.messages.size(), 1);
+        QVERIFY(o.ui.messages.first().contains(kOwn + QStringLiteral("\\munkadir.txt")));
+        QCOMPARE(o.ui.steps.last(), QStringLiteral("end"));
+    }
+
+    void offlineSkipsOwnUpdateAndSaysSo()
+    {
+        update::setOfflineProbe([] { return true; });
+        Office o;
+        QVERIFY(o.engine.FormActivate());
+        QVERIFY(!o.engine.online);
+        QVERIFY(!o.ui.steps.contains(QStringLiteral("own update")));
+        QVERIFY(o.ui.steps.contains(QStringLiteral("sibling update")));
+        const qsizetype end = o.ui.steps.size();
+        QCOMPARE(o.ui.steps.mid(end - 5, 2),
+                 (QStringList{QStringLiteral("Label1 hidden"), QStringLiteral("Label1 Nincs internet kapcsolat!")}));
+    }
+
+    void logoShownWhenPresent()
+    {
+        Office o;
+        o.prefix.write(kOwn + QStringLiteral("\\LOGO.BMP"), "BM");
+        QVERIFY(o.engine.FormActivate());
+        QVERIFY(o.ui.steps.contains(QStringLiteral("logo")));
+    }
+
+    void manualAddressJoinsSiteAndPath()
+    {
+        Office o;
+        Config c;
+        c.webSiteUrl = QStringLiteral("https://example.test/");
+        c.manualPath = QStringLiteral("files/kezikonyv.pdf");
+        VezerloEngine e(o.fs, o.ui, c);
+        QCOMPARE(e.manualUrl(), QStringLiteral("https://example.test/files/kezikonyv.pdf"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVezerloEngine)
+#include "tst_vezerlo_engine.moc"

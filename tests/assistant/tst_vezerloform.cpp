@@ -1,0 +1,149 @@
+#include "assistant/ui/AssistantWindows.h"
+#include "assistant/ui/VezerloFormUnit.h"
+#include "common/FileSystem.h"
+#include "common/update/Offline.h"
+#include "tests/support/TempPrefix.h"
+
+#include <QAccessible>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace vx;
+using namespace vx::assistant;
+
+namespace {
+
+const QString kOwn = QStringLiteral("C:\\ORVEX");
+
+struct Assistant
+{
+    test::TempPrefix prefix;
+    FileSystem fs{prefix.driveMap()};
+    std::unique_ptr<AssistantWindows> windows;
+    QStringList opened;
+
+    Assistant()
+    {
+        QDir().mkpath(prefix.host(kOwn));
+        fs.setCurrentFolder(kOwn);
+        windows = std::make_unique<AssistantWindows>(fs, Config{});
+        form().engine().setToday(QDate(2025, 3, 5));
+        form().setUrlOpener([this](const QString& url) { opened << url; });
+    }
+    TVezerloForm& form() { return windows->vezerloForm(); }
+    template <typename T>
+    T* find(const QString& name) { return form().findChild<T*>(name); }
+    void start()
+    {
+        form().show();
+        QTRY_VERIFY(form().Timer1->isActive());
+    }
+};
+
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class TestVezerloForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { update::setOfflineProbe([] { return false; }); }
+    void cleanup() { update::setOfflineProbe({}); }
+
+    void controlsHaveTheirPlacesAndNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("payroll launch") << "PXWgomb" << QRect(16, 24, 177, 73) << "PayrixWIN";
+        QTest::newRow("invoicing launch") << "TLXWgomb" << QRect(728, 24, 177, 73) << "TallixWIN";
+        QTest::newRow("cash download") << "KVWletoltGomb" << QRect(552, 104, 169, 49) << "";
+        QTest::newRow("other operator") << "BejelentkezesGomb" << QRect(16, 440, 177, 28)
+                                        << "Másik kezelő bejelentkezése";
+        QTest::newRow("operators") << "FelhasznaloGomb" << QRect(16, 472, 177, 28) << "Kezelők adatai, jelszavak";
+        QTest::newRow("system info") << "RendszerinfoGomb" << QRect(16, 536, 129, 28) << "Rendszer információ";
+        QTest::newRow("companies") << "CeglistaGomb" << QRect(704, 456, 97, 49) << "&Céglista";
+        QTest::newRow("backup") << "MentesGomb" << QRect(704, 512, 97, 49) << "&Mentés";
+        QTest::newRow("exit") << "KilepesGomb" << QRect(808, 512, 97, 49) << "&Kilépés";
+    }
+    void controlsHaveTheirPlacesAndNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        Assistant a;
+        auto* b = a.find<QPushButton>(name);
+        QVERIFY2(b, qPrintable(name));
+        QCOMPARE(b->geometry(), place);
+        if (!caption.isEmpty())
+            QCOMPARE(b->text(), caption);
+    }
+
+    void uncaptionedControlsCarryHungarianNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessible");
+        QTest::newRow("news") << "Memo1" << "Hírek";
+        QTest::newRow("calendar") << "Naptar1" << "Teendők";
+        QTest::newRow("operator") << "EuserNev" << "Bejelentkezve";
+        QTest::newRow("count") << "EKovFeladat" << "Teendők száma";
+        QTest::newRow("logo") << "TlxWlogo" << "Logó";
+        QTest::newRow("manual") << "KonyvGomb" << "Kézikönyv";
+    }
+    void uncaptionedControlsCarryHungarianNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, accessible);
+        Assistant a;
+        auto* w = a.find<QWidget>(name);
+        QVERIFY2(w, qPrintable(name));
+        QCOMPARE(accessibleName(w), accessible);
+    }
+
+    void startUpShowsTodayAndOperator()
+    {
+        Assistant a;
+        QCOMPARE(a.form().size(), QSize(921, 580));
+        QCOMPARE(a.form().windowTitle(), QStringLiteral("Orvex-Software - Tervana"));
+        a.start();
+        QCOMPARE(a.find<QLabel>(QStringLiteral("DatumLabel"))->text(), QStringLiteral("2025.03.05"));
+        QCOMPARE(a.find<QCalendarWidget>(QStringLiteral("Naptar1"))->selectedDate(), QDate(2025, 3, 5));
+        QCOMPARE(a.find<QLineEdit>(QStringLiteral("EuserNev"))->text(), QStringLiteral("ADMIN"));
+        QCOMPARE(a.form().Timer1->interval(), 2000);
+        QVERIFY(a.form().Memo1->toPlainText().isEmpty());
+        QVERIFY(!a.form().Label1->isVisible());
+    }
+
+    void label1IsCentred()
+    {
+        Assistant a;
+        a.form().Label1Beall(QStringLiteral("Régi program mentése, új másolása..."));
+        QLabel* l = a.form().Label1;
+        QVERIFY(l->isVisibleTo(&a.form()));
+        QVERIFY(std::abs(2 * l->x() + l->width() - 921) <= 1);
+    }
+
+    void logoOpensTheWebSite()
+    {
+        Assistant a;
+        QTest::mouseClick(a.form().TlxWlogo, Qt::LeftButton);
+        QCOMPARE(a.opened, QStringList{Config{}.webSiteUrl});
+    }
+};
+
+QTEST_MAIN(TestVezerloForm)
+#include "tst_vezerloform.moc"

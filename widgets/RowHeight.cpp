@@ -1,0 +1,35 @@
+#include "widgets/RowHeight.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace vx {
+
+int fullRowHeight(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const QRect capitals = metrics.tightBoundingRect(QStringLiteral("ÁÉÍÓÖŐÚÜŰ"));
+    const QRect descenders = metrics.tightBoundingRect(QStringLiteral("gjpqyŰ_"));
+    const int above = std::max(metrics.ascent(), -capitals.top());
+    const int below = std::max(metrics.descent(), descenders.bottom() + 1);
+    return above + below + std::max(0, metrics.leading());
+}
+
+QSize FullHeightDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), fullRowHeight(opt.font)));
+    return size;
+}
+
+void sizeRowsToFont(QAbstractItemView* view)
+{
+    view->setItemDelegate(new FullHeightDelegate(view));
+}
+
+} // namespace vx
