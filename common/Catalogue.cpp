@@ -1,6 +1,7 @@
 #include "common/Catalogue.h"
 
 #include "common/FileSystem.h"
+#include "common/ListLayouts.h"
 #include "common/Messenger.h"
 #include "common/TextFile.h"
 #include "common/WinFile.h"
@@ -11,34 +12,56 @@ namespace vx {
 
 namespace {
 
-// Field capacities follow from the offsets: a short text of capacity N takes
-// N + 1 bytes up to the next field; a last field runs at most to the record's
-// end, and never past 255 characters.
+constexpr SlotInfo slotOf(int slot, Row row, const char16_t* sibling, const char16_t* list,
+                          const RecordLayout& layout, const char16_t* pass, const char16_t* title,
+                          const char16_t* targetSub, int year, bool nameDos, YearRule years)
+{
+    const RecordField& name = layout.field("name");
+    const RecordField& folder = layout.field("folder");
+    return {.slot = slot,
+            .row = row,
+            .siblingFolder = sibling,
+            .listFile = list,
+            .recordSize = layout.size(),
+            .passName = pass,
+            .logTitle = title,
+            .targetSub = targetSub,
+            .year = year,
+            .nameOffset = name.offset,
+            .nameCapacity = name.count,
+            .nameDos = nameDos,
+            .folderOffset = folder.offset,
+            .folderCapacity = folder.count,
+            .years = years,
+            .layout = &layout};
+}
+
 constexpr SlotInfo yearly(int slot, int year, const char16_t* list, const char16_t* pass,
                           const char16_t* title)
 {
-    return {slot, Row::PayrixWin, u"C:\\PayrixWIN", list, 235, pass, title, u"\\PayrixWIN\\",
-            year, 8, 65, false, 179, 20, YearRule::OwnYear};
+    return slotOf(slot, Row::PayrixWin, u"C:\\PayrixWIN", list, lists::kPxwCegek, pass, title,
+                  u"\\PayrixWIN\\", year, false, YearRule::OwnYear);
 }
 
 constexpr std::array<SlotInfo, 23> kSlots = {{
-    {1, Row::Ledra2001, u"C:\\LEDRA2001", u"CEGEK.DTA", 248, u"LEDRAanalizis", u"LEDRA2001",
-     u"\\LEDRA2001\\", 0, 4, 36, true, 41, 64, YearRule::FromStart},
-    {2, Row::Solva2001, u"C:\\SOLVA2001", u"CEGEK.DTA", 249, u"SOLVAanalizis", u"SOLVA2001",
-     u"\\SOLVA2001\\", 0, 4, 36, true, 41, 64, YearRule::FromStart},
-    {3, Row::TallixWin, u"C:\\TALLIXWIN", u"XE6_CEGEK.DTA", 976, u"TLXWanalizisXE6",
-     u"TallixWIN XE6", u"\\TallixWIN\\", 0, 4, 255, true, 422, 255, YearRule::FromXe6Start},
-    {4, Row::LedraWin, u"C:\\LEDRAWIN", u"CEGEK.DTA", 248, u"LEDRAWINanalizis", u"LEDRAWIN",
-     u"\\LEDRAWIN\\", 0, 4, 36, true, 41, 64, YearRule::FromStart},
-    {5, Row::TallixWin, u"C:\\TALLIXWIN", u"CEGLIST.DTA", 652, u"TLXWanalizis15", u"TallixWIN",
-     u"\\TallixWIN\\", 0, 4, 129, true, 299, 255, YearRule::FromStartTo2015},
-    {6, Row::RovanaWin, u"C:\\RovanaWIN", u"UJCEGEK.DTA", 380, u"RVWanalizis", u"RovanaWIN",
-     u"\\RovanaWIN\\", 0, 4, 64, true, 69, 255, YearRule::FromStart},
-    {7, Row::PayrixWin, u"C:\\PayrixWIN", u"CEGEK.DTA", 248, u"PAYRIXWINanalizis", u"PayrixWIN",
-     u"\\PayrixWIN\\", 0, 4, 36, true, 41, 64, YearRule::Fixed2005To2010},
+    slotOf(1, Row::Ledra2001, u"C:\\LEDRA2001", u"CEGEK.DTA", lists::kCegek248, u"LEDRAanalizis",
+           u"LEDRA2001", u"\\LEDRA2001\\", 0, true, YearRule::FromStart),
+    slotOf(2, Row::Solva2001, u"C:\\SOLVA2001", u"CEGEK.DTA", lists::kCegek249, u"SOLVAanalizis",
+           u"SOLVA2001", u"\\SOLVA2001\\", 0, true, YearRule::FromStart),
+    slotOf(3, Row::TallixWin, u"C:\\TALLIXWIN", u"XE6_CEGEK.DTA", lists::kXe6Cegek,
+           u"TLXWanalizisXE6", u"TallixWIN XE6", u"\\TallixWIN\\", 0, true, YearRule::FromXe6Start),
+    slotOf(4, Row::LedraWin, u"C:\\LEDRAWIN", u"CEGEK.DTA", lists::kCegek248, u"LEDRAWINanalizis",
+           u"LEDRAWIN", u"\\LEDRAWIN\\", 0, true, YearRule::FromStart),
+    slotOf(5, Row::TallixWin, u"C:\\TALLIXWIN", u"CEGLIST.DTA", lists::kCeglist, u"TLXWanalizis15",
+           u"TallixWIN", u"\\TallixWIN\\", 0, true, YearRule::FromStartTo2015),
+    slotOf(6, Row::RovanaWin, u"C:\\RovanaWIN", u"UJCEGEK.DTA", lists::kUjcegek, u"RVWanalizis",
+           u"RovanaWIN", u"\\RovanaWIN\\", 0, true, YearRule::FromStart),
+    slotOf(7, Row::PayrixWin, u"C:\\PayrixWIN", u"CEGEK.DTA", lists::kCegek248,
+           u"PAYRIXWINanalizis", u"PayrixWIN", u"\\PayrixWIN\\", 0, true,
+           YearRule::Fixed2005To2010),
     yearly(8, 2011, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2011", u"PayrixWIN2011"),
-    {9, Row::SolvaWin, u"C:\\SOLVAWIN", u"CEGEK.DTA", 339, u"SVWanalizis", u"SOLVAWIN",
-     u"\\SOLVAWIN\\", 0, 4, 36, false, 41, 64, YearRule::FromStart},
+    slotOf(9, Row::SolvaWin, u"C:\\SOLVAWIN", u"CEGEK.DTA", lists::kCegek339, u"SVWanalizis",
+           u"SOLVAWIN", u"\\SOLVAWIN\\", 0, false, YearRule::FromStart),
     yearly(12, 2012, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2012", u"PayrixWIN2012"),
     yearly(13, 2013, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2013", u"PayrixWIN2013"),
     yearly(14, 2014, u"PXW4_CEGEK.DTA", u"PAYRIXWINanalizis2014", u"PayrixWIN2014"),
@@ -81,13 +104,20 @@ std::span<const int> slotVisitOrder()
 QString rowName(Row row)
 {
     switch (row) {
-    case Row::Ledra2001: return QStringLiteral("LEDRA2001");
-    case Row::Solva2001: return QStringLiteral("SOLVA2001");
-    case Row::LedraWin: return QStringLiteral("LedraWIN");
-    case Row::TallixWin: return QStringLiteral("TallixWIN");
-    case Row::RovanaWin: return QStringLiteral("RovanaWIN");
-    case Row::PayrixWin: return QStringLiteral("PayrixWIN");
-    case Row::SolvaWin: return QStringLiteral("SolvaWIN");
+    case Row::Ledra2001:
+        return QStringLiteral("LEDRA2001");
+    case Row::Solva2001:
+        return QStringLiteral("SOLVA2001");
+    case Row::LedraWin:
+        return QStringLiteral("LedraWIN");
+    case Row::TallixWin:
+        return QStringLiteral("TallixWIN");
+    case Row::RovanaWin:
+        return QStringLiteral("RovanaWIN");
+    case Row::PayrixWin:
+        return QStringLiteral("PayrixWIN");
+    case Row::SolvaWin:
+        return QStringLiteral("SolvaWIN");
     }
     return {};
 }

@@ -8,6 +8,7 @@
 namespace vx {
 
 class FileSystem;
+class RecordLayout;
 class Messenger;
 
 // The seven rows of the backup tool's main window, in screen order.
@@ -24,7 +25,8 @@ enum class YearRule {
 };
 
 // Fixed description of one of the company-list slots 1 to 25 (10 and 11 are
-// never used), with what its pass reads from each record.
+// never used), with what its pass reads from each record (taken from the
+// list's layout in common/ListLayouts.h).
 struct SlotInfo
 {
     int slot;
@@ -42,6 +44,7 @@ struct SlotInfo
     int folderOffset;
     int folderCapacity;
     YearRule years;
+    const RecordLayout* layout;
 };
 
 std::span<const SlotInfo> slotCatalogue();   // the 23 used slots in slot order

@@ -1,12 +1,13 @@
 #include "backup/engine/Restore.h"
 
 #include "backup/engine/BackupEngine.h"
-#include "common/DFuggvenyek.h"
 #include "backup/engine/FileCopy.h"
-#include "common/FileSystem.h"
-#include "common/IoError.h"
 #include "backup/recipes/Recipe.h"
 #include "backup/recipes/RecipeTables.h"
+#include "common/DFuggvenyek.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/ListLayouts.h"
 #include "common/RecordFile.h"
 #include "common/WinFile.h"
 
@@ -21,16 +22,14 @@ namespace {
 const QString kChoose = QStringLiteral("Válasszon!");
 const QString kAllYears = QStringLiteral("Összes év");
 
-// Fields of the DOS siblings' company records.
-constexpr int kNameOffset = 4;
-constexpr int kNameCapacity = 36;
-constexpr int kFolderOffset = 41;
-constexpr int kFolderCapacity = 64;
-constexpr int kTaxOffset = 143;
+// The DOS siblings' lists: both record sizes hold these fields alike.
+constexpr const RecordField& kName = lists::kCegek248.field("name");
+constexpr const RecordField& kFolder = lists::kCegek248.field("folder");
 // The siblings trust the tax number's length byte, so a longer one runs on
 // into the next fields and pushes the folder column to the right; only the
 // record's end stops it.
-constexpr int kTaxCapacity = 255;
+constexpr int kTaxOffset = lists::kCegek248.field("taxNumber").offset;
+constexpr int kTaxRunOn = 255;
 
 QString siblingName(int slot)
 {
@@ -92,9 +91,9 @@ void Restore::EvlistaRendezes(QStringList& items)
 QString Restore::companyLine(const QByteArray& record)
 {
     const QString name =
-        DosToWindowsText(record::shortTextBytes(record, kNameOffset, kNameCapacity)).left(20);
-    const QString tax = record::shortText(record, kTaxOffset, kTaxCapacity);
-    const QString folder = record::shortText(record, kFolderOffset, kFolderCapacity).left(8);
+        DosToWindowsText(record::shortTextBytes(record, kName.offset, kName.count)).left(20);
+    const QString tax = record::shortText(record, kTaxOffset, kTaxRunOn);
+    const QString folder = record::shortText(record, kFolder.offset, kFolder.count).left(8);
     return PadRight(name, 20) + QLatin1Char(' ') + PadRight(tax, 13) + QLatin1Char(' ') +
            PadRight(folder, 8);
 }
@@ -142,7 +141,7 @@ void Restore::visszaOlvas(int slot, RestoreListing& out)
     while (records.next()) {
         const QByteArray& rec = records.record();
         RestoreCompany c;
-        c.folder = record::shortText(rec, kFolderOffset, kFolderCapacity);
+        c.folder = record::shortText(rec, kFolder.offset, kFolder.count);
         // A folder that climbs out of the work folder is never measured, so it
         // never has data: such a company is not listed.
         if (!isSafeEntryName(c.folder))
@@ -155,7 +154,7 @@ void Restore::visszaOlvas(int slot, RestoreListing& out)
         if (c.years.isEmpty())
             continue;
         c.line = companyLine(rec);
-        c.name = DosToWindowsText(record::shortTextBytes(rec, kNameOffset, kNameCapacity));
+        c.name = DosToWindowsText(record::shortTextBytes(rec, kName.offset, kName.count));
         if (yearList) {
             for (const QString& y : std::as_const(c.years)) {
                 const bool listed = std::any_of(out.years.cbegin(), out.years.cend(),

@@ -1,6 +1,7 @@
 #include "tools/officegen/OfficePlan.h"
 
 #include "common/CodePage.h"
+#include "common/ListLayouts.h"
 #include "common/RecordFile.h"
 
 #include <algorithm>
@@ -287,46 +288,27 @@ QByteArray OfficePlan::companyRecord(int recordSize, const Company& c, bool dosN
     QByteArray name = toCp1250(c.pool.name);
     if (dosName)
         name = windowsToDosBytes(name);
-    const QByteArray folder = toCp1250(c.listFolder);
     const Particulars p = particularsOf(c.pool.name);
-    const QByteArray address =
-        toCp1250(p.postcode + QLatin1Char(' ') + p.city + QStringLiteral(", ") + p.street);
-    QByteArray rec(recordSize, '\0');
-    switch (recordSize) {
-    case 248:
-    case 249:
-    case 339:
-        record::putShortText(rec, 4, 36, name);
-        record::putShortText(rec, 41, 64, folder);
-        record::putShortText(rec, 106, 36, address);
-        record::putShortText(rec, 143, 13, toCp1250(p.tax));
-        rec[157] = 0;
-        break;
-    case 652:
-        record::putShortText(rec, 4, 129, name);
-        record::putShortText(rec, 134, 129, address);
-        record::putShortText(rec, 264, 34, toCp1250(p.tax));
-        record::putShortText(rec, 299, 255, folder);
-        break;
-    case 976:
-        record::putShortText(rec, 4, 255, name);
-        record::putShortText(rec, 422, 255, folder);
-        break;
-    case 380:
-        record::putShortText(rec, 4, 64, name);
-        record::putShortText(rec, 69, 255, folder);
-        break;
-    case 235:
-        record::putShortText(rec, 8, 65, name);
-        record::putShortText(rec, 74, 8, toCp1250(p.postcode));
-        record::putShortText(rec, 83, 40, toCp1250(p.city));
-        record::putShortText(rec, 124, 40, toCp1250(p.street));
-        record::putShortText(rec, 165, 13, toCp1250(p.tax));
-        record::putShortText(rec, 179, 20, folder);
-        record::putInt32(rec, 200, 1);
-        break;
-    }
-    return rec;
+    const RecordLayout* layout = lists::layoutOfSize(recordSize);
+    if (!layout)
+        return QByteArray(recordSize, '\0');
+    Record rec(*layout);
+    // Each list holds what its layout has of these.
+    auto put = [&](std::string_view field, const QByteArray& bytes) {
+        if (const RecordField* f = layout->find(field))
+            rec.setTextBytes(*f, bytes);
+    };
+    put("name", name);
+    put("folder", toCp1250(c.listFolder));
+    put("address",
+        toCp1250(p.postcode + QLatin1Char(' ') + p.city + QStringLiteral(", ") + p.street));
+    put("taxNumber", toCp1250(p.tax));
+    put("postcode", toCp1250(p.postcode));
+    put("city", toCp1250(p.city));
+    put("street", toCp1250(p.street));
+    if (const RecordField* active = layout->find("active"))
+        rec.setInt32(*active, 1);
+    return rec.bytes();
 }
 
 void OfficePlan::addList(const Folder& work, const QString& file, int recordSize,

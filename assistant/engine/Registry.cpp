@@ -1,0 +1,174 @@
+#include "assistant/engine/Registry.h"
+
+#include "assistant/engine/DataFiles.h"
+#include "assistant/engine/KezeloRekord.h"
+#include "common/FileSystem.h"
+#include "common/IoError.h"
+#include "common/WinFile.h"
+
+namespace vx::assistant {
+
+namespace {
+
+constexpr const RecordField& kKovCegkod = kConfigRekordLayout.field("kovCegkod");
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('\\')) ? folder + name : folder + QLatin1Char('\\') + name;
+}
+
+} // namespace
+
+Registry::Registry(FileSystem& fs, QString workFolder, QString programFolder, OpenRetry retry)
+    : m_fs(fs), m_workFolder(std::move(workFolder)), m_programFolder(std::move(programFolder)),
+      m_retry(retry)
+{
+}
+
+QString Registry::workFile(const QString& name) const
+{
+    return joined(m_workFolder, name);
+}
+
+RecordStore Registry::NyitVagyLetrehoz(const QString& fileName, const RecordLayout& layout) const
+{
+    const QByteArray initial =
+        &layout == &kConfigRekordLayout ? QByteArray(layout.size(), '\0') : QByteArray();
+    return RecordStore(m_fs, workFile(fileName), layout, initial, m_retry);
+}
+
+void Registry::AdatfajlNyitas()
+{
+    NyitVagyLetrehoz(files::kTcegadatuj, kCegRekordLayout);
+    NyitVagyLetrehoz(files::kConfig, kConfigRekordLayout);
+    {
+        RecordStore companies = NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
+        // Two workstations starting on an empty register convert it once.
+        RecordStore::Lock held(companies);
+        if (companies.count() == 0)
+            RegiCegadatAtvetel(companies);
+    }
+    CegkodRendezes();
+    NyitVagyLetrehoz(files::kFelhasznalok, kKezeloRekordLayout);
+    NyitVagyLetrehoz(files::kNaptback, kNaploRekordLayout);
+    NyitVagyLetrehoz(files::kNaptar, kNaploRekordLayout);
+}
+
+void Registry::RegiCegadatAtvetel(RecordStore& into)
+{
+    const QString path = joined(m_programFolder, files::kRegiCegadat);
+    WinFile old;
+    if (!old.open(m_fs, path, WinFile::Read)) {
+        if (old.error() == ErrFileNotFound || old.error() == ErrPathNotFound)
+            return;
+        throw IoError(old.error(), path, old.qfile().errorString());
+    }
+    const int size = kRegiCegLayout.size();
+    const qint64 n = old.size() / size;
+    QByteArray all(n * size, '\0');
+    old.readExactly(all.data(), all.size());
+    old.close();
+    RecordStore::Lock held(into);
+    for (qint64 i = 0; i < n; ++i) {
+        const Record was(kRegiCegLayout, all.mid(i * size, size));
+        CegRekord rec; // `konyvtar` empty, `programok` and `aktivjel` 0
+        for (const RecordField& f : kRegiCegLayout.fields())
+            rec.setRaw(kCegRekordLayout.field(f.name), was.raw(f));
+        into.append(rec);
+    }
+}
+
+void Registry::CegkodRendezes()
+{
+    RecordStore companies = NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
+    RecordStore::Lock held(companies);
+    RecordStore config = NyitVagyLetrehoz(files::kConfig, kConfigRekordLayout);
+    RecordStore::Lock counting(config);
+    Record counters = config.read(0);
+    qint32 next = std::max(counters.int32(kKovCegkod), 1);
+    const QList<Record> all = companies.readAll();
+    for (const Record& r : all)
+        if (r.int32(CegRekord::kKod) >= next)
+            next = r.int32(CegRekord::kKod) + 1;
+    for (qint64 i = 0; i < all.size(); ++i) {
+        if (all[i].int32(CegRekord::kKod) != 0)
+            continue;
+        CegRekord rec(all[i]);
+        rec.setKod(next++);
+        companies.write(i, rec);
+    }
+    counters.setInt32(kKovCegkod, next);
+    config.write(0, counters);
+}
+
+qint64 Registry::cegCount()
+{
+    return NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout).count();
+}
+
+QList<CegRekord> Registry::cegAll()
+{
+    QList<CegRekord> out;
+    for (const Record& r : NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout).readAll())
+        out.append(CegRekord(r));
+    return out;
+}
+
+CegRekord Registry::readCeg(qint64 n)
+{
+    return CegRekord(NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout).read(n));
+}
+
+void Registry::writeCeg(qint64 n, const CegRekord& rec)
+{
+    NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout).write(n, rec);
+}
+
+qint32 Registry::CegkodKiosztas(RecordStore& companies)
+{
+    qint32 candidate = 1;
+    for (const Record& r : companies.readAll())
+        if (r.int32(CegRekord::kKod) >= candidate)
+            candidate = r.int32(CegRekord::kKod) + 1;
+    RecordStore config = NyitVagyLetrehoz(files::kConfig, kConfigRekordLayout);
+    // The operators' counter shares the record.
+    RecordStore::Lock counting(config);
+    Record counters = config.read(0);
+    const qint32 next = counters.int32(kKovCegkod);
+    if (candidate < next) {
+        candidate = next;
+        counters.setInt32(kKovCegkod, next + 1);
+    } else {
+        counters.setInt32(kKovCegkod, candidate + 1);
+    }
+    config.write(0, counters);
+    return candidate;
+}
+
+qint64 Registry::appendCeg(CegRekord& rec)
+{
+    RecordStore companies = NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
+    RecordStore::Lock held(companies);
+    rec.setKod(CegkodKiosztas(companies));
+    return companies.append(rec);
+}
+
+void Registry::deleteCeg(qint64 n)
+{
+    RecordStore archive = NyitVagyLetrehoz(files::kTcegadatuj, kCegRekordLayout);
+    RecordStore companies = NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
+    companies.remove(n, &archive);
+}
+
+QString Registry::CegNeve(qint32 kod)
+{
+    if (kod == 0)
+        return QStringLiteral("Összes cég");
+    static constexpr const RecordField& kCegnev = kCegRekordLayout.field("cegnev");
+    for (const Record& r : NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout).readAll())
+        if (r.int32(CegRekord::kKod) == kod)
+            return r.text(kCegnev);
+    return {};
+}
+
+} // namespace vx::assistant

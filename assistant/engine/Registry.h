@@ -1,0 +1,66 @@
+#pragma once
+
+#include "assistant/engine/CegRekord.h"
+#include "common/RecordStore.h"
+
+#include <QList>
+#include <QString>
+
+namespace vx {
+class FileSystem;
+}
+
+namespace vx::assistant {
+
+// The company register and the data files around it in the work folder. Every
+// call opens what it needs and closes it before it returns, so several
+// workstations can share the folder; code allocation and compaction are held
+// under a lock on "cegadatuj.dta". Failures throw IoError.
+class Registry
+{
+public:
+    // Folders are path texts ("C:\ORVEX\ADAT"); the program folder holds the
+    // earlier company file.
+    Registry(FileSystem& fs, QString workFolder, QString programFolder, OpenRetry retry = {});
+
+    FileSystem& fs() const { return m_fs; }
+    const QString& workFolder() const { return m_workFolder; }
+    QString workFile(const QString& name) const;
+
+    // Opens a file of the work folder, creating it when missing ("config.dta"
+    // then holds its zero record, also when it was left without a byte).
+    RecordStore NyitVagyLetrehoz(const QString& fileName, const RecordLayout& layout) const;
+
+    // Start-up preparation of every data file, in this order: the archive,
+    // the counters, the register (converting the earlier file into an empty
+    // one), the code normalisation, the operators, the diary history and the
+    // diary.
+    void AdatfajlNyitas();
+    // Appends the records of "cegadat.dta" of the program folder, if any.
+    void RegiCegadatAtvetel(RecordStore& into);
+    // Raises `kovCegkod` past every code and gives codes to records without one.
+    void CegkodRendezes();
+
+    qint64 cegCount();
+    QList<CegRekord> cegAll();
+    CegRekord readCeg(qint64 n);
+    void writeCeg(qint64 n, const CegRekord& rec);
+    // Gives `rec` a fresh code (CegkodKiosztas) and appends it; returns its
+    // record number.
+    qint64 appendCeg(CegRekord& rec);
+    // The next company code; `companies` must be held under its lock.
+    qint32 CegkodKiosztas(RecordStore& companies);
+    // Archives record n into "tcegadatuj.dta" and closes the gap.
+    void deleteCeg(qint64 n);
+    // "Összes cég" for 0, the `cegnev` of the first company with the code,
+    // or an empty text.
+    QString CegNeve(qint32 kod);
+
+private:
+    FileSystem& m_fs;
+    QString m_workFolder;
+    QString m_programFolder;
+    OpenRetry m_retry;
+};
+
+} // namespace vx::assistant
