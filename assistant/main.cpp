@@ -4,6 +4,7 @@
 #include "common/DriveMap.h"
 #include "common/FileSystem.h"
 #include "common/ProgramFile.h"
+#include "widgets/Translation.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     const QString configFile = vx::programFileFolder(argv[0]) + QLatin1Char('/') + vx::Config::fileName();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvexassist"));
+    vx::installHungarianTranslation();
     vx::FileSystem fs(vx::DriveMap::fromEnvironment());
     vx::assistant::AssistantWindows windows(fs, vx::Config::load(configFile));
     windows.vezerloForm().show();

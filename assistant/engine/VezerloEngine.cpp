@@ -22,7 +22,7 @@ const QString kInitialVersion = QStringLiteral("25.01");
 
 VezerloEngine::VezerloEngine(FileSystem& fs, VezerloUi& ui, Config config)
     : m_fs(fs), m_ui(ui), m_config(std::move(config)),
-      m_pause([](int ms) { QThread::msleep(ms); })
+      m_pause([](int ms) { QThread::msleep(ms); }), m_starter(fs, m_config.wineCommand)
 {
 }
 
@@ -155,13 +155,34 @@ void VezerloEngine::endProgram()
     m_ui.endProgram();
 }
 
+Registry& VezerloEngine::registry()
+{
+    if (!m_registry)
+        m_registry.emplace(m_fs, workFolder, ownFolder);
+    return *m_registry;
+}
+
 void VezerloEngine::AdatfajlNyitas()
 {
+    registry().AdatfajlNyitas();
 }
 
 void VezerloEngine::KezeloKivalasztas()
 {
-    BejelentkezettKezelo = 1;
+    const LoginResult result = operators().KezeloKivalasztas([this]() -> std::optional<LoginInput> {
+        LoginInput typed;
+        if (!m_ui.askLogin(&typed.usernev, &typed.jelszo))
+            return std::nullopt;
+        return typed;
+    });
+    if (result.kod >= 1) {
+        BejelentkezettKezelo = result.kod;
+        if (result.asked)
+            m_ui.setUserName(result.nev);
+        return;
+    }
+    m_ui.showMessage(QStringLiteral("Hibás kezelő név/jelszó páros. Hozzáférés megtagadva."));
+    BejelentkezettKezelo = -1;
 }
 
 bool VezerloEngine::BejelentkezesGombClick()
@@ -175,22 +196,56 @@ bool VezerloEngine::BejelentkezesGombClick()
     return true;
 }
 
-bool VezerloEngine::mayOpenOperators() const
+bool VezerloEngine::mayOpenOperators()
 {
-    return BejelentkezettKezelo == 1;
+    return operators().mayOpenRegister(BejelentkezettKezelo);
 }
 
+int VezerloEngine::year() const
+{
+    const QString text = yearText.isEmpty() ? dateText(QDate::currentDate()) : yearText;
+    return text.left(4).toInt();
+}
+
+// PXWgombBeall, SVWgombBeall, LDWgombBeall, KVWgombBeall, TLXWgombBeall.
 void VezerloEngine::siblingStatusSteps()
 {
-}
-
-bool VezerloEngine::siblingInstalled(int) const
-{
-    return false;
+    const Launcher row = launcher();
+    const auto siblings = launcherSiblings();
+    for (int s = 0; s < kSiblingCount; ++s) {
+        const SiblingStatus status = row.gombBeall(siblings[s], year());
+        installedVersions[s] = status.versionText;
+        m_installed[s] = status.installed();
+        m_ui.setLaunchButton(s, status.caption);
+    }
 }
 
 void VezerloEngine::InditoGombBeallit()
 {
+    const std::array<bool, 5> enabled = launcher().InditoGombBeallit();
+    for (int s = 0; s < kSiblingCount; ++s)
+        m_ui.setLaunchAvailable(s, enabled[s]);
+}
+
+void VezerloEngine::report(const StartResult& result)
+{
+    if (!result.started() && !result.message.isEmpty())
+        m_ui.showMessage(result.message);
+}
+
+void VezerloEngine::gombClick(int sibling)
+{
+    report(launcher().gombClick(launcherSiblings()[sibling], year()));
+}
+
+void VezerloEngine::MentesGombClick()
+{
+    report(launcher().MentesGombClick());
+}
+
+void VezerloEngine::openAddress(const QString& url)
+{
+    report(m_starter.openWithDefault(url));
 }
 
 } // namespace vx::assistant

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "assistant/engine/KezeloRekord.h"
+#include "assistant/engine/Launcher.h"
+#include "assistant/engine/Operators.h"
+#include "assistant/engine/Registry.h"
 #include "assistant/engine/VezerloUi.h"
 #include "common/Config.h"
 
@@ -8,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace vx {
 class FileSystem;
@@ -41,6 +46,12 @@ public:
     QString ownVersionText;
     int BejelentkezettKezelo = 0;
     int vegzett = 0; // the done flag of fetches and swaps
+    KezeloRekord kezeloRekord; // the operator windows' shared record
+
+    // The data files of the work folder; there once the first activation has
+    // found the work folder.
+    Registry& registry();
+    Operators operators() { return Operators(registry(), m_config.passwordKey); }
 
     // The date the first activation takes as today (tests); the system's otherwise.
     void setToday(const QDate& date) { m_today = date; }
@@ -58,8 +69,17 @@ public:
     // "Másik kezelő bejelentkezése": false when the program is to end.
     bool BejelentkezesGombClick();
     // "Kezelők adatai, jelszavak" may open the register.
-    bool mayOpenOperators() const;
+    bool mayOpenOperators();
     void InditoGombBeallit();
+    // The launch handlers (PXWgombClick ... TLXWgombClick) by the sibling's
+    // place in the row, and the start of the backup tool. A start that fails
+    // is told in a message.
+    void gombClick(int sibling);
+    void MentesGombClick();
+    // The manual or the web site with the desktop's default handler.
+    void openAddress(const QString& url);
+    const ProgramStarter& starter() const { return m_starter; }
+    Launcher launcher() const { return Launcher(m_fs, m_starter, ownFolder); }
 
     QString webSiteUrl() const { return m_config.webSiteUrl; }
     QString manualUrl() const;
@@ -76,10 +96,13 @@ protected:
     virtual void selectDiaryByDate() {}      // RBdatumra of the diary window
     virtual void AdatfajlNyitas();
     virtual void siblingStatusSteps();
-    // Whether a sibling's install folder and program file are both there.
-    virtual bool siblingInstalled(int sibling) const;
+    // Whether a sibling's install folder and program file were both there at
+    // the last status step.
+    bool siblingInstalled(int sibling) const { return m_installed[sibling]; }
 
 private:
+    void report(const StartResult& result);
+    int year() const;
     bool startUp();
     bool readWorkFolder();
     void endProgram();
@@ -89,6 +112,9 @@ private:
     Config m_config;
     QDate m_today;
     std::function<void(int)> m_pause;
+    std::optional<Registry> m_registry;
+    ProgramStarter m_starter;
+    std::array<bool, kSiblingCount> m_installed{};
     bool m_ended = false;
 };
 

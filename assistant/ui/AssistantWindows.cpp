@@ -1,5 +1,7 @@
 #include "assistant/ui/AssistantWindows.h"
 
+#include "assistant/ui/FELHlapFormUnit.h"
+#include "assistant/ui/FelhFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
 
@@ -10,6 +12,9 @@ AssistantWindows::AssistantWindows(FileSystem& fs, Config config)
 {
     TVezerloForm* main = m_vezerlo.get();
     VezerloForms forms;
+    forms.felh = new TFelhForm(main->engine(), main);
+    forms.felhLap = new TFELHlapForm(main->engine(), main);
+    forms.felh->setSheet(forms.felhLap);
     forms.userLogin = new TUSERloginForm(main);
     main->setForms(forms);
     m_forms = forms;

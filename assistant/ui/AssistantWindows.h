@@ -11,8 +11,6 @@ class FileSystem;
 
 namespace vx::assistant {
 
-class TVezerloForm;
-class TUSERloginForm;
 
 // The assistant's windows, created once for the whole run in the order the
 // program has always created them: the main window first, then the windows it
@@ -25,6 +23,8 @@ public:
 
     TVezerloForm& vezerloForm() { return *m_vezerlo; }
     TUSERloginForm& userLoginForm() { return *m_forms.userLogin; }
+    TFelhForm& felhForm() { return *m_forms.felh; }
+    TFELHlapForm& felhLapForm() { return *m_forms.felhLap; }
 
 private:
     std::unique_ptr<TVezerloForm> m_vezerlo;

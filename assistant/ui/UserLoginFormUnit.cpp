@@ -1,5 +1,6 @@
 #include "assistant/ui/UserLoginFormUnit.h"
 
+#include "assistant/ui/Controls.h"
 #include "assistant/ui/EnterNavigation.h"
 #include "assistant/ui/UpperCaseValidator.h"
 
@@ -18,13 +19,9 @@ TUSERloginForm::TUSERloginForm(QWidget* parent)
     setObjectName(QStringLiteral("USERloginForm"));
     setWindowTitle(QStringLiteral("Jelszó bekérés"));
 
-    Eusernev = new QLineEdit(this);
-    Eusernev->setObjectName(QStringLiteral("Eusernev"));
-    Eusernev->setMaxLength(10);
+    Eusernev = namedEdit(this, "Eusernev", 10);
     Eusernev->setValidator(new UpperCaseValidator(Eusernev));
-    EPWD = new QLineEdit(this);
-    EPWD->setObjectName(QStringLiteral("EPWD"));
-    EPWD->setMaxLength(10);
+    EPWD = namedEdit(this, "EPWD", 10);
     EPWD->setEchoMode(QLineEdit::Password);
     auto* userLabel = new QLabel(QStringLiteral("Felhasználói név"), this);
     auto* pwdLabel = new QLabel(QStringLiteral("Jelszó"), this);
@@ -33,13 +30,8 @@ TUSERloginForm::TUSERloginForm(QWidget* parent)
     Eusernev->setAccessibleName(userLabel->text());
     EPWD->setAccessibleName(pwdLabel->text());
 
-    RendbenGomb = new QPushButton(QStringLiteral("&Rendben"), this);
-    RendbenGomb->setObjectName(QStringLiteral("RendbenGomb"));
-    MegseGomb = new QPushButton(QStringLiteral("&Mégse"), this);
-    MegseGomb->setObjectName(QStringLiteral("MegseGomb"));
-    // Enter in a field walks on; only a focused button takes it as a press.
-    RendbenGomb->setAutoDefault(false);
-    MegseGomb->setAutoDefault(false);
+    RendbenGomb = namedButton(this, "RendbenGomb", QStringLiteral("&Rendben"));
+    MegseGomb = namedButton(this, "MegseGomb", QStringLiteral("&Mégse"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(userLabel, 0, 0);

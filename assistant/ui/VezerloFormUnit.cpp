@@ -1,23 +1,22 @@
 #include "assistant/ui/VezerloFormUnit.h"
 
+#include "assistant/ui/Controls.h"
+#include "assistant/ui/FelhFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
-#include "common/IoError.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/MsgBox.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 
 #include <cmath>
-#include <exception>
 
 namespace vx::assistant {
 
@@ -57,8 +56,7 @@ constexpr Place kKilepes{"KilepesGomb", u"&Kilépés", 808, 512, 97, 49};
 
 QPushButton* button(QWidget* parent, const Place& p)
 {
-    auto* b = new QPushButton(QString::fromUtf16(p.caption), parent);
-    b->setObjectName(QString::fromLatin1(p.name));
+    QPushButton* b = namedButton(parent, p.name, QString::fromUtf16(p.caption));
     b->setGeometry(p.x, p.y, p.w, p.h);
     return b;
 }
@@ -79,9 +77,7 @@ void heading(QLabel* l, const QColor& colour)
     f.setBold(true);
     f.setPixelSize(19);
     l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
+    setTextColour(l, colour);
     l->adjustSize();
 }
 
@@ -106,7 +102,7 @@ void centreOver(QLabel* l, const QWidget* panel)
 TVezerloForm::TVezerloForm(FileSystem& fs, Config config, QWidget* parent)
     : QWidget(parent),
       m_engine(std::make_unique<VezerloEngine>(fs, *this, std::move(config))),
-      m_openUrl([](const QString& url) { QDesktopServices::openUrl(QUrl(url)); })
+      m_openUrl([this](const QString& url) { m_engine->openAddress(url); })
 {
     setObjectName(QStringLiteral("VezerloForm"));
     setWindowTitle(QStringLiteral("Orvex-Software - Tervana"));
@@ -129,6 +125,8 @@ void TVezerloForm::buildControls()
         launchButtons[s] = button(this, kLaunch[s]);
         const Place below{kDownload[s], u"", kLaunch[s].x, 104, kLaunch[s].w, 49};
         downloadButtons[s] = button(this, below);
+        connect(launchButtons[s], &QPushButton::clicked, this,
+                [this, s] { guarded([this, s] { m_engine->gombClick(s); }); });
     }
 
     Label1 = label(this, "Label1", QString(), 440, 168);
@@ -154,14 +152,13 @@ void TVezerloForm::buildControls()
 
     Label6 = label(this, "Label6", QStringLiteral("Mai dátum:"), 400, 392);
     DatumLabel = label(this, "DatumLabel", QString(), 480, 392);
-    QPalette blue = DatumLabel->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    DatumLabel->setPalette(blue);
+    setTextColour(DatumLabel, Qt::blue);
 
     Naptar1 = new QCalendarWidget(this);
     Naptar1->setObjectName(QStringLiteral("Naptar1"));
     Naptar1->setGeometry(696, 200, 215, 169);
     Naptar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    Naptar1->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
     Label3 = label(this, "Label3", QStringLiteral("Teendők"), 696, 174);
     heading(Label3, Qt::blue);
     Naptar1->setAccessibleName(Label3->text());
@@ -201,6 +198,8 @@ void TVezerloForm::buildControls()
     connect(KilepesGomb, &QPushButton::clicked, this, &TVezerloForm::KilepesGombClick);
     connect(KonyvGomb, &QPushButton::clicked, this, &TVezerloForm::KonyvGombClick);
     connect(BejelentkezesGomb, &QPushButton::clicked, this, &TVezerloForm::BejelentkezesGombClick);
+    connect(FelhasznaloGomb, &QPushButton::clicked, this, &TVezerloForm::FelhasznaloGombClick);
+    connect(MentesGomb, &QPushButton::clicked, this, &TVezerloForm::MentesGombClick);
 }
 
 void TVezerloForm::FormCreate()
@@ -224,15 +223,25 @@ void TVezerloForm::FormActivate()
 
 bool TVezerloForm::guarded(const std::function<void()>& action)
 {
-    try {
-        action();
-        return true;
-    } catch (const IoError& e) {
-        showMessage(e.message());
-    } catch (const std::exception& e) {
-        showMessage(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return runWithErrorBox(this, action);
+}
+
+void TVezerloForm::showModal(QDialog* window)
+{
+    if (!window)
+        return;
+    window->exec();
+    FormActivate();
+}
+
+void TVezerloForm::FelhasznaloGombClick()
+{
+    bool allowed = false;
+    guarded([&] { allowed = m_engine->mayOpenOperators(); });
+    if (!allowed)
+        return;
+    m_forms.felh->ok = true;
+    showModal(m_forms.felh);
 }
 
 bool TVezerloForm::eventFilter(QObject* watched, QEvent* event)
@@ -266,6 +275,11 @@ void TVezerloForm::BejelentkezesGombClick()
     guarded([this] { m_engine->BejelentkezesGombClick(); });
 }
 
+void TVezerloForm::MentesGombClick()
+{
+    guarded([this] { m_engine->MentesGombClick(); });
+}
+
 void TVezerloForm::Timer1Timer()
 {
     guarded([this] { m_engine->InditoGombBeallit(); });
@@ -275,12 +289,12 @@ void TVezerloForm::Timer1Timer()
 
 void TVezerloForm::showMessage(const QString& text)
 {
-    QMessageBox::information(this, windowTitle(), text);
+    MsgBox::information(this, text);
 }
 
 bool TVezerloForm::confirm(const QString& question)
 {
-    return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+    return MsgBox::question(this, question);
 }
 
 void TVezerloForm::setTimerEnabled(bool on)

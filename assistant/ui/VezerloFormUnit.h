@@ -9,6 +9,7 @@
 #include <functional>
 
 class QCalendarWidget;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,11 +22,15 @@ class FileSystem;
 
 namespace vx::assistant {
 
+class TFELHlapForm;
+class TFelhForm;
 class TUSERloginForm;
 
 // The windows the main window opens; created after it, owned by it.
 struct VezerloForms
 {
+    TFelhForm* felh = nullptr;
+    TFELHlapForm* felhLap = nullptr;
     TUSERloginForm* userLogin = nullptr;
 };
 
@@ -75,6 +80,8 @@ public:
     void KonyvGombClick();
     void TlxWlogoClick();
     void BejelentkezesGombClick();
+    void FelhasznaloGombClick();
+    void MentesGombClick();
     void Timer1Timer();
 
     // ---- VezerloUi ----
@@ -105,6 +112,8 @@ protected:
     // Runs a handler; an I/O error ends it in the general error box and the
     // window stays usable.
     bool guarded(const std::function<void()>& action);
+    // A secondary window, modal; its closing activates this window again.
+    void showModal(QDialog* window);
 
 private:
     void buildControls();

@@ -4,7 +4,9 @@
 #include "common/update/Offline.h"
 #include "tests/support/TempPrefix.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace vx;
@@ -42,9 +44,12 @@ public:
     }
     void resetPanels() override { steps << QStringLiteral("panels"); }
     void setLaunchButtonsEnabled(bool) override { steps << QStringLiteral("launch on"); }
-    void setLaunchButton(int, const QString&) override {}
-    void setLaunchAvailable(int, bool) override {}
-    void setDownloadButton(int, const QString&, bool) override {}
+    std::array<QString, kSiblingCount> launchCaptions;
+    std::array<bool, kSiblingCount> launchAvailable{};
+    std::array<QString, kSiblingCount> downloadCaptions;
+    void setLaunchButton(int s, const QString& caption) override { launchCaptions[s] = caption; }
+    void setLaunchAvailable(int s, bool on) override { launchAvailable[s] = on; }
+    void setDownloadButton(int s, const QString& caption, bool) override { downloadCaptions[s] = caption; }
     void Label1Beall(const QString& text) override { steps << QStringLiteral("Label1 ") + text; }
     void hideLabel1() override { steps << QStringLiteral("Label1 hidden"); }
     void repaint() override {}
@@ -195,6 +200,33 @@ private Q_SLOTS:
         o.prefix.write(kOwn + QStringLiteral("\\LOGO.BMP"), "BM");
         QVERIFY(o.engine.FormActivate());
         QVERIFY(o.ui.steps.contains(QStringLiteral("logo")));
+    }
+
+    void siblingRowShowsVersionsAndAvailability()
+    {
+        Office o;
+        // LedraWIN installed and running, TallixWIN's folder without its program.
+        const QByteArray v251("\x9a\x99\x99\x99\x99\x19\x39\x40", 8); // 25.1
+        o.prefix.write(QStringLiteral("C:\\LedraWIN\\prverzio.dta"), v251);
+        const QString exe = o.prefix.write(QStringLiteral("C:\\LedraWIN\\LedraWIN.exe"), "MZ");
+        QFile f(exe);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2025, 1, 15), QTime(10, 0)), QFileDevice::FileModificationTime));
+        f.close();
+        o.prefix.write(QStringLiteral("C:\\LedraWIN\\prfut.dta"), "");
+        QDir().mkpath(o.prefix.host(QStringLiteral("C:\\TallixWIN")));
+        QVERIFY(o.engine.FormActivate());
+
+        QCOMPARE(o.ui.launchCaptions[2], QStringLiteral("LedraWIN\r25.10.0115 verzió"));
+        QCOMPARE(o.engine.installedVersions[2], QStringLiteral("25.10.0115"));
+        QCOMPARE(o.ui.downloadCaptions[2], QStringLiteral("Rendszer naprakész"));
+        QCOMPARE(o.ui.launchCaptions[4], QStringLiteral("TallixWIN"));
+        QCOMPARE(o.ui.downloadCaptions[4], QStringLiteral("Nincs telepítve"));
+        QCOMPARE(o.ui.launchAvailable, (std::array<bool, kSiblingCount>{false, false, false, false, true}));
+
+        QFile::remove(o.prefix.host(QStringLiteral("C:\\LedraWIN\\prfut.dta")));
+        o.engine.InditoGombBeallit();
+        QVERIFY(o.ui.launchAvailable[2]);
     }
 
     void manualAddressJoinsSiteAndPath()

@@ -1,8 +1,10 @@
 #include "common/IoError.h"
+#include "tools/officegen/AssistantPlan.h"
 #include "tools/officegen/OfficeGenerator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QTextStream>
 
@@ -24,7 +26,12 @@ int main(int argc, char* argv[])
                                           QStringLiteral("N"));
     const QCommandLineOption bigOpt(QStringLiteral("big"),
                                     QStringLiteral("Nagy iroda: legalább 2 GB, kb. 30000 fájl."));
-    parser.addOptions({prefixOpt, seedOpt, companiesOpt, bigOpt});
+    const QCommandLineOption assistantOpt(
+        QStringLiteral("assistant"),
+        QStringLiteral("Az Orvexassist programkönyvtára: munkakönyvtár, cégek, kezelők és a "
+                       "programok telepítési könyvtárai is elkészülnek."),
+        QStringLiteral("DIR"));
+    parser.addOptions({prefixOpt, seedOpt, companiesOpt, bigOpt, assistantOpt});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -64,6 +71,13 @@ int main(int argc, char* argv[])
             << QString::number(double(m.byteCount) / 1048576.0, 'f', 2) << " MB, "
             << m.companyCount() << " cég, " << m.siblings.size() << " program ("
             << QDir::toNativeSeparators(m.prefix) << ")\n";
+        if (parser.isSet(assistantOpt)) {
+            vx::AssistantOfficeOptions a;
+            a.seed = seed;
+            a.year = QDate::currentDate().year();
+            out << "Az Orvexassist munkakönyvtára: "
+                << vx::generateAssistantOffice(prefix, parser.value(assistantOpt), a) << '\n';
+        }
     } catch (const vx::IoError& e) {
         err << "Írási hiba: " << e.detail() << ' ' << QDir::toNativeSeparators(e.path()) << '\n';
         return 1;

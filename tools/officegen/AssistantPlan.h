@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace vx {
+
+// What the generator gives the assistant besides the siblings' office.
+struct AssistantOfficeOptions
+{
+    quint32 seed = 1;
+    int companies = 6;
+    int year = 2025; // names the payroll program's executable
+};
+
+// Writes into the prefix: the assistant's work folder "D:\ORVEX" with its
+// data files, a few companies and operators without passwords; the install
+// folders of the five siblings the assistant launches, each with its program
+// file and "prverzio.dta"; and "munkadir.txt" naming the work folder in
+// programHostFolder, the folder the assistant is started in. Returns the work
+// folder's path text; throws IoError when a write fails.
+QString generateAssistantOffice(const QString& prefixHostFolder, const QString& programHostFolder,
+                                const AssistantOfficeOptions& options);
+
+} // namespace vx
