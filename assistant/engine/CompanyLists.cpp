@@ -117,37 +117,20 @@ QStringList toList(std::span<const char16_t* const> items)
     return out;
 }
 
+template <const auto& items>
+const QStringList& listOf()
+{
+    static const QStringList list = toList(items);
+    return list;
+}
+
 } // namespace
 
-const QStringList& titles()
-{
-    static const QStringList list = toList(kTitles);
-    return list;
-}
-
-const QStringList& countries()
-{
-    static const QStringList list = toList(kCountries);
-    return list;
-}
-
-const QStringList& streetKinds()
-{
-    static const QStringList list = toList(kStreetKinds);
-    return list;
-}
-
-const QStringList& companyKinds()
-{
-    static const QStringList list = toList(kCompanyKinds);
-    return list;
-}
-
-const QStringList& companyStates()
-{
-    static const QStringList list = toList(kCompanyStates);
-    return list;
-}
+const QStringList& titles() { return listOf<kTitles>(); }
+const QStringList& countries() { return listOf<kCountries>(); }
+const QStringList& streetKinds() { return listOf<kStreetKinds>(); }
+const QStringList& companyKinds() { return listOf<kCompanyKinds>(); }
+const QStringList& companyStates() { return listOf<kCompanyStates>(); }
 
 QString itemText(const QStringList& list, qint32 index)
 {

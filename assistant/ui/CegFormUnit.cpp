@@ -4,6 +4,7 @@
 #include "assistant/engine/CompanyLine.h"
 #include "assistant/engine/Registry.h"
 #include "assistant/ui/CegLapFormUnit.h"
+#include "assistant/ui/Controls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/FixedFont.h"
@@ -21,15 +22,6 @@
 namespace vx::assistant {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    // Enter walks the list or acts on its row; no button takes it.
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString lineOf(const CegRekord& rec, qint64 n)
 {
@@ -70,20 +62,18 @@ TCegForm::TCegForm(CompanyData data, QWidget* parent)
     KeresoLabel->setFont(bold);
     TajekLabel = new QLabel(QStringLiteral(" A keresésből az ESC lenyomásával tud kilépni "), this);
     TajekLabel->setObjectName(QStringLiteral("TajekLabel"));
-    QPalette red = TajekLabel->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    TajekLabel->setPalette(red);
+    setTextColour(TajekLabel, Qt::red);
     TajekLabel->hide();
 
-    HozzaadGomb = button(this, "HozzaadGomb", QStringLiteral("&Hozzáad"));
-    ModositGomb = button(this, "ModositGomb", QStringLiteral("&Módosít"));
-    TorlesGomb = button(this, "TorlesGomb", QStringLiteral("&Töröl"));
-    PXWtoltesGomb = button(this, "PXWtoltesGomb", QStringLiteral("Áttöltés PayrixWIN-ből"));
-    SVWtoltesGomb = button(this, "SVWtoltesGomb", QStringLiteral("Áttöltés SolvaWIN-ből"));
-    LDWtoltesGomb = button(this, "LDWtoltesGomb", QStringLiteral("Áttöltés LedraWIN-ből"));
-    TLXWtoltesGomb = button(this, "TLXWtoltesGomb", QStringLiteral("Áttöltés TallixWIN-ből"));
-    KivalasztGomb = button(this, "KivalasztGomb", QStringLiteral("&Kiválaszt"));
-    BezarasGomb = button(this, "BezarasGomb", QStringLiteral("&Bezárás"));
+    HozzaadGomb = namedButton(this, "HozzaadGomb", QStringLiteral("&Hozzáad"));
+    ModositGomb = namedButton(this, "ModositGomb", QStringLiteral("&Módosít"));
+    TorlesGomb = namedButton(this, "TorlesGomb", QStringLiteral("&Töröl"));
+    PXWtoltesGomb = namedButton(this, "PXWtoltesGomb", QStringLiteral("Áttöltés PayrixWIN-ből"));
+    SVWtoltesGomb = namedButton(this, "SVWtoltesGomb", QStringLiteral("Áttöltés SolvaWIN-ből"));
+    LDWtoltesGomb = namedButton(this, "LDWtoltesGomb", QStringLiteral("Áttöltés LedraWIN-ből"));
+    TLXWtoltesGomb = namedButton(this, "TLXWtoltesGomb", QStringLiteral("Áttöltés TallixWIN-ből"));
+    KivalasztGomb = namedButton(this, "KivalasztGomb", QStringLiteral("&Kiválaszt"));
+    BezarasGomb = namedButton(this, "BezarasGomb", QStringLiteral("&Bezárás"));
 
     auto* search = new QHBoxLayout;
     search->addWidget(KeresoLabel);

@@ -3,6 +3,7 @@
 #include "assistant/engine/CegRekord.h"
 #include "assistant/engine/CompanyLists.h"
 #include "assistant/engine/Registry.h"
+#include "assistant/ui/Controls.h"
 #include "assistant/ui/EnterNavigation.h"
 #include "assistant/ui/UpperCaseValidator.h"
 #include "common/DFuggvenyek.h"
@@ -113,12 +114,8 @@ TCegLapForm::TCegLapForm(CompanyData data, QWidget* parent)
          check("CBkvw", "programok", QStringLiteral("Kvanta"), 3),
          check("CBtlxw", "programok", QStringLiteral("TallixWIN"), 4)});
 
-    RogzitesGomb = new QPushButton(QStringLiteral("&Rögzítés"), this);
-    RogzitesGomb->setObjectName(QStringLiteral("RogzitesGomb"));
-    MegseGomb = new QPushButton(QStringLiteral("&Mégse"), this);
-    MegseGomb->setObjectName(QStringLiteral("MegseGomb"));
-    for (QPushButton* b : {RogzitesGomb, MegseGomb})
-        b->setAutoDefault(false);
+    RogzitesGomb = namedButton(this, "RogzitesGomb", QStringLiteral("&Rögzítés"));
+    MegseGomb = namedButton(this, "MegseGomb", QStringLiteral("&Mégse"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(RogzitesGomb);
@@ -144,9 +141,7 @@ QWidget* TCegLapForm::control(const QString& name) const
 QLineEdit* TCegLapForm::edit(const char* name, std::string_view field, int maxLength, bool upper,
                              Bind bind)
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    QLineEdit* e = namedEdit(this, name, maxLength);
     if (upper)
         e->setValidator(new UpperCaseValidator(e));
     m_fields.push_back({e, field, bind});
@@ -156,8 +151,7 @@ QLineEdit* TCegLapForm::edit(const char* name, std::string_view field, int maxLe
 QLineEdit* TCegLapForm::masked(const char* name, std::string_view field, const QString& mask,
                                Bind bind)
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit* e = namedEdit(this, name, 32767);
     // A blank stands for a digit not typed, so an empty field keeps its
     // separators: "        - -  ".
     e->setInputMask(mask + QStringLiteral("; "));

@@ -2,12 +2,16 @@
 #include "assistant/engine/DataFiles.h"
 #include "assistant/ui/CegFormUnit.h"
 #include "assistant/ui/CegLapFormUnit.h"
+#include "assistant/ui/AssistantWindows.h"
+#include "assistant/ui/VezerloFormUnit.h"
+#include "common/update/Offline.h"
 #include "tests/assistant/WorkFolder.h"
 #include "tests/support/WhenModal.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/MsgBox.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,6 +317,37 @@ private Q_SLOTS:
         QCOMPARE(MsgBox::recordedTexts().size(), 1);
         QCOMPARE(w.edit("Ecegnev")->text(), QStringLiteral("Begépelt"));
         QCOMPARE(w.shared.text("cegnev"), QStringLiteral("x"));
+    }
+
+    void ceglistaOpensTheRegisterMode()
+    {
+        const QString own = QStringLiteral("C:\\ORVEX");
+        test::TempPrefix prefix;
+        FileSystem fs(prefix.driveMap());
+        QDir().mkpath(prefix.host(own));
+        fs.setCurrentFolder(own);
+        Registry registry(fs, own, own);
+        registry.AdatfajlNyitas();
+        CegRekord alfa = company(QStringLiteral("Alfa"));
+        registry.appendCeg(alfa);
+        update::setOfflineProbe([] { return true; });
+        AssistantWindows windows(fs, Config{});
+        TVezerloForm& main = windows.vezerloForm();
+        QVERIFY(main.engine().FormActivate());
+        auto* list = main.findChild<TCegForm*>();
+        QVERIFY(list);
+        list->ok = false;
+        bool registerMode = false;
+        int rows = -1;
+        test::whenModal(list, [&] {
+            registerMode = list->ok && !list->KivalasztGomb->isEnabled();
+            rows = list->Lista->count();
+            list->reject();
+        });
+        QTest::mouseClick(main.CeglistaGomb, Qt::LeftButton);
+        update::setOfflineProbe({});
+        QVERIFY(registerMode);
+        QCOMPARE(rows, 1);
     }
 
     void everyControlIsNamed()
