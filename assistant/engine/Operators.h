@@ -19,6 +19,10 @@ struct LoginInput
     QString jelszo;
 };
 
+// Shown when the login is refused or cancelled; the program then ends.
+inline const QString kHibasBelepes =
+    QStringLiteral("Hibás kezelő név/jelszó páros. Hozzáférés megtagadva.");
+
 struct LoginResult
 {
     qint32 kod = -1; // -1: refused or cancelled
