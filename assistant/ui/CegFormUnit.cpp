@@ -5,9 +5,9 @@
 #include "assistant/engine/Registry.h"
 #include "assistant/ui/CegLapFormUnit.h"
 #include "assistant/ui/Controls.h"
+#include "assistant/ui/RegisterListControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
-#include "widgets/FixedFont.h"
 #include "widgets/MsgBox.h"
 
 #include <QCoreApplication>
@@ -44,26 +44,18 @@ TCegForm::TCegForm(CompanyData data, QWidget* parent)
     setObjectName(QStringLiteral("CegForm"));
     setWindowTitle(QStringLiteral("Könyvelt cégek"));
 
-    const QFont fixed = fixedPitchFont();
-    Label1 = new QLabel(companyHeading(), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(fixed);
-    Lista = new TExtListBox(this);
-    Lista->setObjectName(QStringLiteral("Lista"));
-    Lista->setFont(fixed);
-    Lista->setAccessibleName(QStringLiteral("Könyvelt cégek"));
-    Lista->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(132, QLatin1Char('M'))));
-    TetelLabel = new QLabel(this);
-    TetelLabel->setObjectName(QStringLiteral("TetelLabel"));
-    KeresoLabel = new QLabel(this);
-    KeresoLabel->setObjectName(QStringLiteral("KeresoLabel"));
+    const RegisterListControls list = makeRegisterListControls(
+        this, companyHeading(), QStringLiteral("Könyvelt cégek"), 132,
+        [this] { ModositGombClick(); }, [this] { KivalasztGombClick(); });
+    Label1 = list.Label1;
+    Lista = list.Lista;
+    TetelLabel = list.TetelLabel;
+    KeresoLabel = list.KeresoLabel;
+    TajekLabel = list.TajekLabel;
+    m_view = list.view;
     QFont bold = KeresoLabel->font();
     bold.setBold(true);
     KeresoLabel->setFont(bold);
-    TajekLabel = new QLabel(QStringLiteral(" A keresésből az ESC lenyomásával tud kilépni "), this);
-    TajekLabel->setObjectName(QStringLiteral("TajekLabel"));
-    setTextColour(TajekLabel, Qt::red);
-    TajekLabel->hide();
 
     HozzaadGomb = namedButton(this, "HozzaadGomb", QStringLiteral("&Hozzáad"));
     ModositGomb = namedButton(this, "ModositGomb", QStringLiteral("&Módosít"));
@@ -75,12 +67,6 @@ TCegForm::TCegForm(CompanyData data, QWidget* parent)
     KivalasztGomb = namedButton(this, "KivalasztGomb", QStringLiteral("&Kiválaszt"));
     BezarasGomb = namedButton(this, "BezarasGomb", QStringLiteral("&Bezárás"));
 
-    auto* search = new QHBoxLayout;
-    search->addWidget(KeresoLabel);
-    search->addSpacing(8);
-    search->addWidget(TajekLabel);
-    search->addStretch();
-    search->addWidget(TetelLabel, 0, Qt::AlignRight);
     auto* edits = new QHBoxLayout;
     for (QPushButton* b : {HozzaadGomb, ModositGomb, TorlesGomb, KivalasztGomb, BezarasGomb})
         edits->addWidget(b);
@@ -90,15 +76,11 @@ TCegForm::TCegForm(CompanyData data, QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->addWidget(Label1);
     box->addWidget(Lista, 1);
-    box->addLayout(search);
+    box->addLayout(list.searchRow);
     box->addLayout(imports);
     box->addLayout(edits);
     resize(sizeHint().width(), 480);
 
-    m_view = new RegisterListView(Lista, TetelLabel, KeresoLabel, TajekLabel);
-    connect(m_view, &RegisterListView::modifyRequested, this, &TCegForm::ModositGombClick);
-    connect(m_view, &RegisterListView::pickRequested, this, &TCegForm::KivalasztGombClick);
-    connect(m_view, &RegisterListView::closeRequested, this, &QDialog::reject);
     connect(HozzaadGomb, &QPushButton::clicked, this, &TCegForm::HozzaadGombClick);
     connect(ModositGomb, &QPushButton::clicked, this, &TCegForm::ModositGombClick);
     connect(TorlesGomb, &QPushButton::clicked, this, &TCegForm::TorlesGombClick);

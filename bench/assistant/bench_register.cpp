@@ -105,12 +105,6 @@ int main(int argc, char** argv)
     const QByteArray file = registerFile();
     prefix.write(work + QStringLiteral("\\") + files::kCegadatuj, file);
 
-    const double readMs = bestMs([&] {
-        RecordStore store = registry.NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
-        if (store.readAll().size() != kCompanies)
-            std::abort();
-    });
-
     CegRekord shared;
     CompanyData data{[&]() -> Registry& { return registry; }, &shared};
     TCegForm form(data);
@@ -118,7 +112,17 @@ int main(int argc, char** argv)
     form.setSheet(&sheet);
     form.ok = true;
     form.show();
-    const double loadMs = bestMs([&] { form.ListaBetoltes(); });
+    // Reading and loading alternate, so that both meet the same machine load.
+    double readMs = 1e18;
+    double loadMs = 1e18;
+    for (int round = 0; round < 2 * kRounds; ++round) {
+        readMs = std::min(readMs, bestMs([&] {
+            RecordStore store = registry.NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
+            if (store.readAll().size() != kCompanies)
+                std::abort();
+        }, 1));
+        loadMs = std::min(loadMs, bestMs([&] { form.ListaBetoltes(); }, 1));
+    }
     if (form.Lista->count() != kCompanies)
         std::abort();
 
