@@ -130,6 +130,11 @@ qint32 Registry::CegkodKiosztas(RecordStore& companies)
     for (const Record& r : companies.readAll())
         if (r.int32(CegRekord::kKod) >= candidate)
             candidate = r.int32(CegRekord::kKod) + 1;
+    return CegkodKiosztas(candidate);
+}
+
+qint32 Registry::CegkodKiosztas(qint32 candidate)
+{
     RecordStore config = NyitVagyLetrehoz(files::kConfig, kConfigRekordLayout);
     // The operators' counter shares the record.
     RecordStore::Lock counting(config);

@@ -50,6 +50,10 @@ public:
     qint64 appendCeg(CegRekord& rec);
     // The next company code; `companies` must be held under its lock.
     qint32 CegkodKiosztas(RecordStore& companies);
+    // The same for a caller that already knows the largest code + 1 (at
+    // least 1): raises it to `kovCegkod` and moves the counter on. An import
+    // that appends thousands of companies does not read the register each time.
+    qint32 CegkodKiosztas(qint32 candidate);
     // Archives record n into "tcegadatuj.dta" and closes the gap.
     void deleteCeg(qint64 n);
     // "Összes cég" for 0, the `cegnev` of the first company with the code,

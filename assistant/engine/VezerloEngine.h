@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/engine/CegRekord.h"
 #include "assistant/engine/KezeloRekord.h"
 #include "assistant/engine/Launcher.h"
 #include "assistant/engine/Operators.h"
@@ -49,6 +50,7 @@ public:
     int BejelentkezettKezelo = 0;
     int vegzett = 0; // the done flag of fetches and swaps
     KezeloRekord kezeloRekord; // the operator windows' shared record
+    CegRekord cegRekord;       // the company windows' shared record
 
     // The data files of the work folder; there once the first activation has
     // found the work folder.

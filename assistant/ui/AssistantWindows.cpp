@@ -1,5 +1,7 @@
 #include "assistant/ui/AssistantWindows.h"
 
+#include "assistant/ui/CegFormUnit.h"
+#include "assistant/ui/CegLapFormUnit.h"
 #include "assistant/ui/FELHlapFormUnit.h"
 #include "assistant/ui/FelhFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
@@ -12,6 +14,11 @@ AssistantWindows::AssistantWindows(FileSystem& fs, Config config)
 {
     TVezerloForm* main = m_vezerlo.get();
     VezerloForms forms;
+    const CompanyData companies{[main]() -> Registry& { return main->engine().registry(); },
+                                &main->engine().cegRekord};
+    forms.ceg = new TCegForm(companies, main);
+    forms.cegLap = new TCegLapForm(companies, main);
+    forms.ceg->setSheet(forms.cegLap);
     forms.felh = new TFelhForm(main->engine(), main);
     forms.felhLap = new TFELHlapForm(main->engine(), main);
     forms.felh->setSheet(forms.felhLap);

@@ -5,9 +5,9 @@
 #include "assistant/engine/VezerloEngine.h"
 #include "assistant/ui/Controls.h"
 #include "assistant/ui/FELHlapFormUnit.h"
+#include "assistant/ui/RegisterListControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
-#include "widgets/FixedFont.h"
 #include "widgets/MsgBox.h"
 
 #include <QGridLayout>
@@ -24,50 +24,31 @@ TFelhForm::TFelhForm(VezerloEngine& engine, QWidget* parent)
     setObjectName(QStringLiteral("FelhForm"));
     setWindowTitle(QStringLiteral("Kezelők adatai"));
 
-    const QFont fixed = fixedPitchFont();
-    Label1 = new QLabel(QStringLiteral("SSz. User név   Státusz Kezelő neve"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(fixed);
-    Lista = new TExtListBox(this);
-    Lista->setObjectName(QStringLiteral("Lista"));
-    Lista->setFont(fixed);
-    Lista->setFontItem(fixed, Qt::red);
-    Lista->setAccessibleName(QStringLiteral("Kezelők"));
-    Lista->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(82, QLatin1Char('M'))));
-    TetelLabel = new QLabel(this);
-    TetelLabel->setObjectName(QStringLiteral("TetelLabel"));
-    KeresoLabel = new QLabel(this);
-    KeresoLabel->setObjectName(QStringLiteral("KeresoLabel"));
-    TajekLabel = new QLabel(QStringLiteral(" A keresésből az ESC lenyomásával tud kilépni "), this);
-    TajekLabel->setObjectName(QStringLiteral("TajekLabel"));
-    setTextColour(TajekLabel, Qt::red);
-    TajekLabel->hide();
+    const RegisterListControls list = makeRegisterListControls(
+        this, QStringLiteral("SSz. User név   Státusz Kezelő neve"), QStringLiteral("Kezelők"), 82,
+        [this] { ModositGombClick(); }, [this] { KivalasztGombClick(); });
+    Label1 = list.Label1;
+    Lista = list.Lista;
+    TetelLabel = list.TetelLabel;
+    KeresoLabel = list.KeresoLabel;
+    TajekLabel = list.TajekLabel;
+    m_view = list.view;
 
     HozzaadGomb = namedButton(this, "HozzaadGomb", QStringLiteral("&Hozzáad"));
     ModositGomb = namedButton(this, "ModositGomb", QStringLiteral("&Módosít"));
     KivalasztGomb = namedButton(this, "KivalasztGomb", QStringLiteral("&Kiválaszt"));
     BezarasGomb = namedButton(this, "BezarasGomb", QStringLiteral("&Bezárás"));
 
-    auto* search = new QHBoxLayout;
-    search->addWidget(KeresoLabel);
-    search->addSpacing(8);
-    search->addWidget(TajekLabel);
-    search->addStretch();
-    search->addWidget(TetelLabel, 0, Qt::AlignRight);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {HozzaadGomb, ModositGomb, KivalasztGomb, BezarasGomb})
         buttons->addWidget(b);
     auto* box = new QVBoxLayout(this);
     box->addWidget(Label1);
     box->addWidget(Lista, 1);
-    box->addLayout(search);
+    box->addLayout(list.searchRow);
     box->addLayout(buttons);
     resize(sizeHint().width(), 420);
 
-    m_view = new RegisterListView(Lista, TetelLabel, KeresoLabel, TajekLabel);
-    connect(m_view, &RegisterListView::modifyRequested, this, &TFelhForm::ModositGombClick);
-    connect(m_view, &RegisterListView::pickRequested, this, &TFelhForm::KivalasztGombClick);
-    connect(m_view, &RegisterListView::closeRequested, this, &QDialog::reject);
     connect(HozzaadGomb, &QPushButton::clicked, this, &TFelhForm::HozzaadGombClick);
     connect(ModositGomb, &QPushButton::clicked, this, &TFelhForm::ModositGombClick);
     connect(KivalasztGomb, &QPushButton::clicked, this, &TFelhForm::KivalasztGombClick);

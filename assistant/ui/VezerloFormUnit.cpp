@@ -1,5 +1,6 @@
 #include "assistant/ui/VezerloFormUnit.h"
 
+#include "assistant/ui/CegFormUnit.h"
 #include "assistant/ui/Controls.h"
 #include "assistant/ui/FelhFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
@@ -202,6 +203,7 @@ void TVezerloForm::buildControls()
     connect(KonyvGomb, &QPushButton::clicked, this, &TVezerloForm::KonyvGombClick);
     connect(BejelentkezesGomb, &QPushButton::clicked, this, &TVezerloForm::BejelentkezesGombClick);
     connect(FelhasznaloGomb, &QPushButton::clicked, this, &TVezerloForm::FelhasznaloGombClick);
+    connect(CeglistaGomb, &QPushButton::clicked, this, &TVezerloForm::CeglistaGombClick);
     connect(MentesGomb, &QPushButton::clicked, this, &TVezerloForm::MentesGombClick);
 }
 
@@ -235,6 +237,14 @@ void TVezerloForm::showModal(QDialog* window)
         return;
     window->exec();
     FormActivate();
+}
+
+void TVezerloForm::CeglistaGombClick()
+{
+    if (!m_forms.ceg)
+        return;
+    m_forms.ceg->ok = true; // register mode
+    showModal(m_forms.ceg);
 }
 
 void TVezerloForm::FelhasznaloGombClick()

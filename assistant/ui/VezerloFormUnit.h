@@ -22,6 +22,8 @@ class FileSystem;
 
 namespace vx::assistant {
 
+class TCegForm;
+class TCegLapForm;
 class TFELHlapForm;
 class TFelhForm;
 class TUSERloginForm;
@@ -29,6 +31,8 @@ class TUSERloginForm;
 // The windows the main window opens; created after it, owned by it.
 struct VezerloForms
 {
+    TCegForm* ceg = nullptr;
+    TCegLapForm* cegLap = nullptr;
     TFelhForm* felh = nullptr;
     TFELHlapForm* felhLap = nullptr;
     TUSERloginForm* userLogin = nullptr;
@@ -81,6 +85,7 @@ public:
     void TlxWlogoClick();
     void BejelentkezesGombClick();
     void FelhasznaloGombClick();
+    void CeglistaGombClick();
     void MentesGombClick();
     void Timer1Timer();
 

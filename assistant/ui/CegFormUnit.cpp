@@ -1,0 +1,198 @@
+#include "assistant/ui/CegFormUnit.h"
+
+#include "assistant/engine/CegRekord.h"
+#include "assistant/engine/CompanyLine.h"
+#include "assistant/engine/Registry.h"
+#include "assistant/ui/CegLapFormUnit.h"
+#include "assistant/ui/Controls.h"
+#include "assistant/ui/RegisterListControls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/ExtListBox.h"
+#include "widgets/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace vx::assistant {
+
+namespace {
+
+QString lineOf(const CegRekord& rec, qint64 n)
+{
+    static const RecordField& programok = kCegRekordLayout.field("programok");
+    std::array<bool, 5> flags{};
+    for (int i = 0; i < 5; ++i)
+        flags[i] = rec.flag(programok, i);
+    return companyLine(rec.text("cegnev"),
+                       seatAddressText(rec.text("all_irsz"), rec.text("all_varos"),
+                                       rec.text("all_utca"), rec.int32("all_jell"),
+                                       rec.text("all_hazsz")),
+                       rec.text("adoszam"), rec.int32("allapot"), flags, n);
+}
+
+} // namespace
+
+TCegForm::TCegForm(CompanyData data, QWidget* parent)
+    : QDialog(parent), m_data(std::move(data)), m_year(QDate::currentDate().year())
+{
+    setObjectName(QStringLiteral("CegForm"));
+    setWindowTitle(QStringLiteral("Könyvelt cégek"));
+
+    const RegisterListControls list = makeRegisterListControls(
+        this, companyHeading(), QStringLiteral("Könyvelt cégek"), 132,
+        [this] { ModositGombClick(); }, [this] { KivalasztGombClick(); });
+    Label1 = list.Label1;
+    Lista = list.Lista;
+    TetelLabel = list.TetelLabel;
+    KeresoLabel = list.KeresoLabel;
+    TajekLabel = list.TajekLabel;
+    m_view = list.view;
+    QFont bold = KeresoLabel->font();
+    bold.setBold(true);
+    KeresoLabel->setFont(bold);
+
+    HozzaadGomb = namedButton(this, "HozzaadGomb", QStringLiteral("&Hozzáad"));
+    ModositGomb = namedButton(this, "ModositGomb", QStringLiteral("&Módosít"));
+    TorlesGomb = namedButton(this, "TorlesGomb", QStringLiteral("&Töröl"));
+    PXWtoltesGomb = namedButton(this, "PXWtoltesGomb", QStringLiteral("Áttöltés PayrixWIN-ből"));
+    SVWtoltesGomb = namedButton(this, "SVWtoltesGomb", QStringLiteral("Áttöltés SolvaWIN-ből"));
+    LDWtoltesGomb = namedButton(this, "LDWtoltesGomb", QStringLiteral("Áttöltés LedraWIN-ből"));
+    TLXWtoltesGomb = namedButton(this, "TLXWtoltesGomb", QStringLiteral("Áttöltés TallixWIN-ből"));
+    KivalasztGomb = namedButton(this, "KivalasztGomb", QStringLiteral("&Kiválaszt"));
+    BezarasGomb = namedButton(this, "BezarasGomb", QStringLiteral("&Bezárás"));
+
+    auto* edits = new QHBoxLayout;
+    for (QPushButton* b : {HozzaadGomb, ModositGomb, TorlesGomb, KivalasztGomb, BezarasGomb})
+        edits->addWidget(b);
+    auto* imports = new QHBoxLayout;
+    for (QPushButton* b : {PXWtoltesGomb, SVWtoltesGomb, LDWtoltesGomb, TLXWtoltesGomb})
+        imports->addWidget(b);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Label1);
+    box->addWidget(Lista, 1);
+    box->addLayout(list.searchRow);
+    box->addLayout(imports);
+    box->addLayout(edits);
+    resize(sizeHint().width(), 480);
+
+    connect(HozzaadGomb, &QPushButton::clicked, this, &TCegForm::HozzaadGombClick);
+    connect(ModositGomb, &QPushButton::clicked, this, &TCegForm::ModositGombClick);
+    connect(TorlesGomb, &QPushButton::clicked, this, &TCegForm::TorlesGombClick);
+    connect(KivalasztGomb, &QPushButton::clicked, this, &TCegForm::KivalasztGombClick);
+    connect(BezarasGomb, &QPushButton::clicked, this, &QDialog::reject);
+    const std::pair<QPushButton*, ImportSource> importButtons[] = {
+        {PXWtoltesGomb, ImportSource::Payrix},
+        {SVWtoltesGomb, ImportSource::Solva},
+        {LDWtoltesGomb, ImportSource::Ledra},
+        {TLXWtoltesGomb, ImportSource::Tallix},
+    };
+    for (auto [b, source] : importButtons)
+        connect(b, &QPushButton::clicked, this, [this, source] { toltesGombClick(source); });
+}
+
+void TCegForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_view->setMode(ok ? RegisterList::Mode::Register : RegisterList::Mode::Picker);
+    KivalasztGomb->setEnabled(!ok);
+    ListaBetoltes();
+    Lista->setFocus();
+}
+
+void TCegForm::ListaBetoltes()
+{
+    QStringList lines;
+    runWithErrorBox(this, [&] {
+        const QList<CegRekord> all = m_data.registry().cegAll();
+        lines.reserve(all.size());
+        for (qsizetype n = 0; n < all.size(); ++n)
+            lines << lineOf(all[n], n);
+    });
+    m_view->load(lines);
+}
+
+void TCegForm::openSheet(qint64 pozicio)
+{
+    m_sheet->pozicio = pozicio;
+    m_sheet->exec();
+    ListaBetoltes();
+}
+
+void TCegForm::HozzaadGombClick()
+{
+    m_data.cegRekord->CegRekordUrites();
+    openSheet(-1);
+    Lista->setFocus();
+}
+
+void TCegForm::ModositGombClick()
+{
+    const int n = m_view->selectedRecord();
+    if (n < 0)
+        MsgBox::information(this, QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
+    else if (runWithErrorBox(this, [&] { *m_data.cegRekord = m_data.registry().readCeg(n); }))
+        openSheet(n);
+    Lista->setFocus();
+}
+
+void TCegForm::TorlesGombClick()
+{
+    const int n = m_view->selectedRecord();
+    if (n < 0) {
+        MsgBox::information(this, QStringLiteral("Először válassza ki a tételt, amit törölni szeretne!"));
+    } else {
+        // Deleting cannot be undone here: Enter answers No.
+        if (MsgBox::question(this, QStringLiteral("Biztosan ezt szeretné?"), MsgBox::Default::No))
+            runWithErrorBox(this, [&] { m_data.registry().deleteCeg(n); });
+        ListaBetoltes();
+    }
+    Lista->setFocus();
+}
+
+void TCegForm::KivalasztGombClick()
+{
+    const int n = m_view->selectedRecord();
+    if (n < 0) {
+        MsgBox::information(this, QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
+        return;
+    }
+    if (!runWithErrorBox(this, [&] { *m_data.cegRekord = m_data.registry().readCeg(n); }))
+        return;
+    m_sheet->pozicio = n;
+    ok = true;
+    accept();
+}
+
+void TCegForm::toltesGombClick(ImportSource source)
+{
+    runWithErrorBox(this, [&] {
+        CompanyImport(m_data.registry(), *this, m_year).run(source);
+    });
+    ListaBetoltes();
+    Lista->setFocus();
+}
+
+void TCegForm::showMessage(const QString& text)
+{
+    MsgBox::information(this, text);
+}
+
+bool TCegForm::confirm(const QString& question)
+{
+    return MsgBox::question(this, question);
+}
+
+void TCegForm::importProgress(int done, int total)
+{
+    TetelLabel->setText(QStringLiteral("%1/%2 betöltve").arg(done).arg(total));
+    // Keeps the window painted; what the user types waits for the end.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace vx::assistant
