@@ -2,6 +2,9 @@
 
 #include "assistant/ui/FELHlapFormUnit.h"
 #include "assistant/ui/FelhFormUnit.h"
+#include "assistant/ui/MailKuldoFormUnit.h"
+#include "assistant/ui/ReklamFormUnit.h"
+#include "assistant/ui/RendInfoFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
 
@@ -11,11 +14,15 @@ AssistantWindows::AssistantWindows(FileSystem& fs, Config config)
     : m_vezerlo(std::make_unique<TVezerloForm>(fs, std::move(config)))
 {
     TVezerloForm* main = m_vezerlo.get();
+    const Config& settings = main->engine().config();
     VezerloForms forms;
+    forms.mailKuldo = new TMailKuldoForm(fs, settings, main);
     forms.felh = new TFelhForm(main->engine(), main);
     forms.felhLap = new TFELHlapForm(main->engine(), main);
     forms.felh->setSheet(forms.felhLap);
+    forms.rendInfo = new TRendInfoForm(fs, main);
     forms.userLogin = new TUSERloginForm(main);
+    forms.reklam = new TReklamForm(fs, settings, main);
     main->setForms(forms);
     m_forms = forms;
 }
