@@ -4,6 +4,9 @@
 #include "assistant/ui/CegLapFormUnit.h"
 #include "assistant/ui/FELHlapFormUnit.h"
 #include "assistant/ui/FelhFormUnit.h"
+#include "assistant/ui/MailKuldoFormUnit.h"
+#include "assistant/ui/ReklamFormUnit.h"
+#include "assistant/ui/RendInfoFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
 
@@ -13,7 +16,9 @@ AssistantWindows::AssistantWindows(FileSystem& fs, Config config)
     : m_vezerlo(std::make_unique<TVezerloForm>(fs, std::move(config)))
 {
     TVezerloForm* main = m_vezerlo.get();
+    const Config& settings = main->engine().config();
     VezerloForms forms;
+    forms.mailKuldo = new TMailKuldoForm(fs, settings, main);
     const CompanyData companies{[main]() -> Registry& { return main->engine().registry(); },
                                 &main->engine().cegRekord};
     forms.ceg = new TCegForm(companies, main);
@@ -22,7 +27,9 @@ AssistantWindows::AssistantWindows(FileSystem& fs, Config config)
     forms.felh = new TFelhForm(main->engine(), main);
     forms.felhLap = new TFELHlapForm(main->engine(), main);
     forms.felh->setSheet(forms.felhLap);
+    forms.rendInfo = new TRendInfoForm(fs, main);
     forms.userLogin = new TUSERloginForm(main);
+    forms.reklam = new TReklamForm(fs, settings, main);
     main->setForms(forms);
     m_forms = forms;
 }

@@ -25,6 +25,9 @@ public:
     TUSERloginForm& userLoginForm() { return *m_forms.userLogin; }
     TFelhForm& felhForm() { return *m_forms.felh; }
     TFELHlapForm& felhLapForm() { return *m_forms.felhLap; }
+    TMailKuldoForm& mailKuldoForm() { return *m_forms.mailKuldo; }
+    TRendInfoForm& rendInfoForm() { return *m_forms.rendInfo; }
+    TReklamForm& reklamForm() { return *m_forms.reklam; }
 
 private:
     std::unique_ptr<TVezerloForm> m_vezerlo;

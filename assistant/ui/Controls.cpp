@@ -21,11 +21,4 @@ QLineEdit* namedEdit(QWidget* parent, const char* name, int maxLength)
     return e;
 }
 
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
 } // namespace vx::assistant

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QColor;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -16,6 +15,5 @@ namespace vx::assistant {
 // button takes it as the window's default.
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption);
 QLineEdit* namedEdit(QWidget* parent, const char* name, int maxLength);
-void setTextColour(QWidget* w, const QColor& colour);
 
 } // namespace vx::assistant

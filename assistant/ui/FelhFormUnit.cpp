@@ -9,6 +9,7 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/MsgBox.h"
+#include "widgets/TextColour.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/ProgramStarter.h"
 #include "widgets/MsgBox.h"
+#include "widgets/TitleBar.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -84,6 +85,7 @@ TReklamForm::TReklamForm(FileSystem& fs, Config config, QWidget* parent)
 void TReklamForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    titleBarWithoutButtons(this);
     FormActivate();
 }
 

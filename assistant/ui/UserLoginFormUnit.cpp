@@ -3,6 +3,7 @@
 #include "assistant/ui/Controls.h"
 #include "assistant/ui/EnterNavigation.h"
 #include "assistant/ui/UpperCaseValidator.h"
+#include "widgets/TitleBar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -51,6 +52,8 @@ TUSERloginForm::TUSERloginForm(QWidget* parent)
 void TUSERloginForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Only the two buttons answer the login: nothing in the frame may close it.
+    titleBarWithoutButtons(this);
     ok = false;
     Eusernev->clear();
     EPWD->clear();

@@ -3,9 +3,14 @@
 #include "assistant/ui/CegFormUnit.h"
 #include "assistant/ui/Controls.h"
 #include "assistant/ui/FelhFormUnit.h"
+#include "assistant/ui/MailKuldoFormUnit.h"
+#include "assistant/ui/ReklamFormUnit.h"
+#include "assistant/ui/RendInfoFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MsgBox.h"
+#include "widgets/TextColour.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -107,6 +112,7 @@ TVezerloForm::TVezerloForm(FileSystem& fs, Config config, QWidget* parent)
       m_openUrl([this](const QString& url) { m_engine->openAddress(url); })
 {
     setObjectName(QStringLiteral("VezerloForm"));
+    publishMainWindowAsWindow(staticMetaObject);
     setWindowTitle(QStringLiteral("Orvex-Software - Tervana"));
     buildControls();
     FormCreate();
@@ -201,6 +207,9 @@ void TVezerloForm::buildControls()
     connect(Timer1, &QTimer::timeout, this, &TVezerloForm::Timer1Timer);
     connect(KilepesGomb, &QPushButton::clicked, this, &TVezerloForm::KilepesGombClick);
     connect(KonyvGomb, &QPushButton::clicked, this, &TVezerloForm::KonyvGombClick);
+    connect(NevjegyGomb, &QPushButton::clicked, this, &TVezerloForm::NevjegyGombClick);
+    connect(EmailGomb, &QPushButton::clicked, this, &TVezerloForm::EmailGombClick);
+    connect(RendszerinfoGomb, &QPushButton::clicked, this, &TVezerloForm::RendszerinfoGombClick);
     connect(BejelentkezesGomb, &QPushButton::clicked, this, &TVezerloForm::BejelentkezesGombClick);
     connect(FelhasznaloGomb, &QPushButton::clicked, this, &TVezerloForm::FelhasznaloGombClick);
     connect(CeglistaGomb, &QPushButton::clicked, this, &TVezerloForm::CeglistaGombClick);
@@ -265,6 +274,24 @@ bool TVezerloForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TVezerloForm::NevjegyGombClick()
+{
+    showModal(m_forms.reklam);
+}
+
+void TVezerloForm::EmailGombClick()
+{
+    showModal(m_forms.mailKuldo);
+}
+
+void TVezerloForm::RendszerinfoGombClick()
+{
+    if (!m_forms.rendInfo)
+        return;
+    m_forms.rendInfo->workFolder = m_engine->workFolder;
+    showModal(m_forms.rendInfo);
 }
 
 void TVezerloForm::KilepesGombClick()

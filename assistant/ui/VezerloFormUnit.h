@@ -26,6 +26,9 @@ class TCegForm;
 class TCegLapForm;
 class TFELHlapForm;
 class TFelhForm;
+class TMailKuldoForm;
+class TReklamForm;
+class TRendInfoForm;
 class TUSERloginForm;
 
 // The windows the main window opens; created after it, owned by it.
@@ -36,6 +39,9 @@ struct VezerloForms
     TFelhForm* felh = nullptr;
     TFELHlapForm* felhLap = nullptr;
     TUSERloginForm* userLogin = nullptr;
+    TMailKuldoForm* mailKuldo = nullptr;
+    TRendInfoForm* rendInfo = nullptr;
+    TReklamForm* reklam = nullptr;
 };
 
 // The assistant's main window: the launch and download rows of the siblings,
@@ -82,6 +88,9 @@ public:
     void FormActivate();
     void KilepesGombClick();
     void KonyvGombClick();
+    void NevjegyGombClick();
+    void EmailGombClick();
+    void RendszerinfoGombClick();
     void TlxWlogoClick();
     void BejelentkezesGombClick();
     void FelhasznaloGombClick();

@@ -1,6 +1,6 @@
 #include "backup/ui/FModFormUnit.h"
 
-#include "backup/ui/TitleBar.h"
+#include "widgets/TitleBar.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "backup/ui/FoformUnit.h"
 
 #include "common/DFuggvenyek.h"
-#include "backup/ui/AccessibleNames.h"
+#include "widgets/AccessibleNames.h"
 #include "backup/ui/FModFormUnit.h"
 #include "common/FileSystem.h"
 #include "widgets/FixedFont.h"
@@ -109,7 +109,7 @@ TFoform::TFoform(FileSystem& fs, Config config, QStringList arguments, QWidget* 
     : QWidget(parent), m_engine(fs, *this, std::move(config)), m_arguments(std::move(arguments))
 {
     setObjectName(QStringLiteral("Foform"));
-    publishMainWindowAsWindow();
+    publishMainWindowAsWindow(TFoform::staticMetaObject);
     setWindowTitle(QStringLiteral("Vaultix"));
     buildControls();
 }

@@ -3,12 +3,13 @@
 #include "backup/engine/BackupEngine.h"
 #include "common/FileSystem.h"
 #include "widgets/FixedFont.h"
-#include "backup/ui/AccessibleNames.h"
+#include "widgets/AccessibleNames.h"
 #include "common/update/HttpFetcher.h"
 #include "common/IoError.h"
 #include "common/update/ListaBetoltes.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MsgBox.h"
+#include "widgets/TextColour.h"
 #include "backup/engine/SelfUpdate.h"
 #include "common/update/ServerLayout.h"
 #include "backup/engine/UpdateCheck.h"
@@ -75,13 +76,6 @@ void placeBeside(QLabel* caption, QLineEdit* field)
     const int left = qMax(field->x(), kLeft + caption->width() + kGap);
     field->setGeometry(left, field->y(), right - left + 1, field->height());
     caption->setBuddy(field);
-}
-
-void setTextColour(QLabel* l, const QColor& colour)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "backup/ui/UtvalasztoFormUnit.h"
 
 #include "common/FileSystem.h"
-#include "backup/ui/AccessibleNames.h"
+#include "widgets/AccessibleNames.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "backup/engine/BackupEngine.h"
 #include "common/DFuggvenyek.h"
-#include "backup/ui/AccessibleNames.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/FixedFont.h"
 #include "common/IoError.h"
 #include "widgets/ErrorBox.h"

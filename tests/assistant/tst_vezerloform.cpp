@@ -1,10 +1,15 @@
 #include "assistant/ui/AssistantWindows.h"
+#include "assistant/ui/RendInfoFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
 #include "common/FileSystem.h"
 #include "common/update/Offline.h"
 #include "tests/support/TempPrefix.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QLabel>
@@ -142,6 +147,55 @@ private Q_SLOTS:
         Assistant a;
         QTest::mouseClick(a.form().TlxWlogo, Qt::LeftButton);
         QCOMPARE(a.opened, QStringList{Config{}.webSiteUrl});
+    }
+
+    void mainWindowIsPublishedAsWindow()
+    {
+        Assistant a;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&a.form());
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+    }
+
+    void supportButtonsOpenTheirWindowsModally_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("about") << QStringLiteral("NevjegyGomb") << QStringLiteral("ReklamForm");
+        QTest::newRow("support e-mail") << QStringLiteral("EmailGomb") << QStringLiteral("MailKuldoForm");
+        QTest::newRow("system information") << QStringLiteral("RendszerinfoGomb") << QStringLiteral("RendInfoForm");
+    }
+
+    // Each window comes up as the modal one, and once it closes the main
+    // window refreshes as after any other modal window.
+    void supportButtonsOpenTheirWindowsModally()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        Assistant a;
+        const QString work = QStringLiteral("C:\\MUNKA");
+        QDir().mkpath(a.prefix.host(work));
+        QFile munkadir(a.prefix.host(kOwn + QStringLiteral("\\munkadir.txt")));
+        QVERIFY(munkadir.open(QIODevice::WriteOnly));
+        munkadir.write(work.toLatin1() + "\r\n");
+        munkadir.close();
+        a.start();
+        a.form().EKovFeladat->setText(QStringLiteral("régi feladat"));
+
+        auto* dialog = a.find<QDialog>(window);
+        QVERIFY(dialog);
+        bool wasModal = false;
+        test::whenModal(dialog, [&] {
+            wasModal = QApplication::activeModalWidget() == dialog;
+            dialog->reject();
+        });
+        QTest::mouseClick(a.find<QPushButton>(button), Qt::LeftButton);
+        QVERIFY(wasModal);
+        QVERIFY(a.form().EKovFeladat->text().isEmpty());
+        QVERIFY(a.form().Timer1->isActive());
+        // The system information names the work folder the main window read.
+        QCOMPARE(a.windows->rendInfoForm().workFolder == work,
+                 button == QLatin1String("RendszerinfoGomb"));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "backup/ui/TitleBar.h"
+#include "widgets/TitleBar.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #endif
 
-namespace vx::backup {
+namespace vx {
 
 void titleBarWithoutButtons(QWidget* window)
 {
@@ -48,4 +48,4 @@ void titleBarWithoutButtons(QWidget* window)
 #endif
 }
 
-} // namespace vx::backup
+} // namespace vx
