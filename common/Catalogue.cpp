@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/ListLayouts.h"
 #include "common/Messenger.h"
+#include "common/Siblings.h"
 #include "common/TextFile.h"
 #include "common/WinFile.h"
 
@@ -12,7 +13,7 @@ namespace vx {
 
 namespace {
 
-constexpr SlotInfo slotOf(int slot, Row row, const char16_t* sibling, const char16_t* list,
+constexpr SlotInfo slotOf(int slot, Row row, Product sibling, const char16_t* list,
                           const RecordLayout& layout, const char16_t* pass, const char16_t* title,
                           const char16_t* targetSub, int year, bool nameDos, YearRule years)
 {
@@ -20,7 +21,7 @@ constexpr SlotInfo slotOf(int slot, Row row, const char16_t* sibling, const char
     const RecordField& folder = layout.field("folder");
     return {.slot = slot,
             .row = row,
-            .siblingFolder = sibling,
+            .product = sibling,
             .listFile = list,
             .recordSize = layout.size(),
             .passName = pass,
@@ -39,28 +40,28 @@ constexpr SlotInfo slotOf(int slot, Row row, const char16_t* sibling, const char
 constexpr SlotInfo yearly(int slot, int year, const char16_t* list, const char16_t* pass,
                           const char16_t* title)
 {
-    return slotOf(slot, Row::PayrixWin, u"C:\\PayrixWIN", list, lists::kPxwCegek, pass, title,
+    return slotOf(slot, Row::PayrixWin, Product::Payrix, list, lists::kPxwCegek, pass, title,
                   u"\\PayrixWIN\\", year, false, YearRule::OwnYear);
 }
 
 constexpr std::array<SlotInfo, 23> kSlots = {{
-    slotOf(1, Row::Ledra2001, u"C:\\LEDRA2001", u"CEGEK.DTA", lists::kCegek248, u"LEDRAanalizis",
+    slotOf(1, Row::Ledra2001, Product::Ledra2001, u"CEGEK.DTA", lists::kCegek248, u"LEDRAanalizis",
            u"LEDRA2001", u"\\LEDRA2001\\", 0, true, YearRule::FromStart),
-    slotOf(2, Row::Solva2001, u"C:\\SOLVA2001", u"CEGEK.DTA", lists::kCegek249, u"SOLVAanalizis",
+    slotOf(2, Row::Solva2001, Product::Solva2001, u"CEGEK.DTA", lists::kCegek249, u"SOLVAanalizis",
            u"SOLVA2001", u"\\SOLVA2001\\", 0, true, YearRule::FromStart),
-    slotOf(3, Row::TallixWin, u"C:\\TALLIXWIN", u"XE6_CEGEK.DTA", lists::kXe6Cegek,
+    slotOf(3, Row::TallixWin, Product::Tallix, u"XE6_CEGEK.DTA", lists::kXe6Cegek,
            u"TLXWanalizisXE6", u"TallixWIN XE6", u"\\TallixWIN\\", 0, true, YearRule::FromXe6Start),
-    slotOf(4, Row::LedraWin, u"C:\\LEDRAWIN", u"CEGEK.DTA", lists::kCegek248, u"LEDRAWINanalizis",
+    slotOf(4, Row::LedraWin, Product::Ledra, u"CEGEK.DTA", lists::kCegek248, u"LEDRAWINanalizis",
            u"LEDRAWIN", u"\\LEDRAWIN\\", 0, true, YearRule::FromStart),
-    slotOf(5, Row::TallixWin, u"C:\\TALLIXWIN", u"CEGLIST.DTA", lists::kCeglist, u"TLXWanalizis15",
+    slotOf(5, Row::TallixWin, Product::Tallix, u"CEGLIST.DTA", lists::kCeglist, u"TLXWanalizis15",
            u"TallixWIN", u"\\TallixWIN\\", 0, true, YearRule::FromStartTo2015),
-    slotOf(6, Row::RovanaWin, u"C:\\RovanaWIN", u"UJCEGEK.DTA", lists::kUjcegek, u"RVWanalizis",
+    slotOf(6, Row::RovanaWin, Product::Rovana, u"UJCEGEK.DTA", lists::kUjcegek, u"RVWanalizis",
            u"RovanaWIN", u"\\RovanaWIN\\", 0, true, YearRule::FromStart),
-    slotOf(7, Row::PayrixWin, u"C:\\PayrixWIN", u"CEGEK.DTA", lists::kCegek248,
+    slotOf(7, Row::PayrixWin, Product::Payrix, u"CEGEK.DTA", lists::kCegek248,
            u"PAYRIXWINanalizis", u"PayrixWIN", u"\\PayrixWIN\\", 0, true,
            YearRule::Fixed2005To2010),
     yearly(8, 2011, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2011", u"PayrixWIN2011"),
-    slotOf(9, Row::SolvaWin, u"C:\\SOLVAWIN", u"CEGEK.DTA", lists::kCegek339, u"SVWanalizis",
+    slotOf(9, Row::SolvaWin, Product::Solva, u"CEGEK.DTA", lists::kCegek339, u"SVWanalizis",
            u"SOLVAWIN", u"\\SOLVAWIN\\", 0, false, YearRule::FromStart),
     yearly(12, 2012, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2012", u"PayrixWIN2012"),
     yearly(13, 2013, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2013", u"PayrixWIN2013"),
@@ -82,6 +83,16 @@ constexpr std::array<int, 23> kVisitOrder = {1,  2,  4,  3,  5,  6,  7,  8,  12,
                                              16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 9};
 
 } // namespace
+
+QString SlotInfo::siblingFolder() const
+{
+    return productInfo(product).backupFolder;
+}
+
+QString SlotInfo::workFile() const
+{
+    return productInfo(product).backupWorkFile;
+}
 
 std::span<const SlotInfo> slotCatalogue()
 {

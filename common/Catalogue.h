@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Siblings.h"
+
 #include <QString>
 
 #include <array>
@@ -31,7 +33,7 @@ struct SlotInfo
 {
     int slot;
     Row row;
-    const char16_t* siblingFolder; // install folder, "C:\..."
+    Product product; // whose install folder and work-folder file the pass reads
     const char16_t* listFile;
     int recordSize;
     const char16_t* passName;
@@ -45,6 +47,9 @@ struct SlotInfo
     int folderCapacity;
     YearRule years;
     const RecordLayout* layout;
+
+    QString siblingFolder() const; // "C:\LEDRAWIN", as the backup tool writes it
+    QString workFile() const;      // the work-folder file in that folder
 };
 
 std::span<const SlotInfo> slotCatalogue();   // the 23 used slots in slot order

@@ -4,6 +4,7 @@
 #include "common/Config.h"
 #include "common/DFuggvenyek.h"
 #include "common/DriveMap.h"
+#include "common/ErrorText.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 
@@ -253,21 +254,20 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
                 return 1;
             }
         }
-    } catch (const IoError& e) {
-        ConsoleUi::err(e.message());
+    } catch (...) {
+        ConsoleUi::err(errorText(std::current_exception()));
+        // The lines logged before the failure are still worth keeping; the
+        // first error is the one to report.
         try {
             saveLog();
-        } catch (const IoError&) {
+        } catch (...) {
         }
-        return 1;
-    } catch (const ConversionError& e) {
-        ConsoleUi::err(e.message());
         return 1;
     }
     try {
         saveLog();
-    } catch (const IoError& e) {
-        ConsoleUi::err(e.message());
+    } catch (...) {
+        ConsoleUi::err(errorText(std::current_exception()));
         return 1;
     }
     return 0;

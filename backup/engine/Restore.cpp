@@ -121,9 +121,8 @@ void Restore::visszaOlvas(int slot, RestoreListing& out)
     fs.forgetListings();
     FileSystem::Run trusted(fs);
     m_engine.slots.resetCounters();
-    ReadCompanyList(fs, m_engine.ui(), QString::fromUtf16(info->siblingFolder),
-                    QStringLiteral("MUNKADIR.TXT"), QString::fromUtf16(info->listFile), slot,
-                    m_engine.slots);
+    ReadCompanyList(fs, m_engine.ui(), info->siblingFolder(), info->workFile(),
+                    QString::fromUtf16(info->listFile), slot, m_engine.slots);
 
     out = RestoreListing{};
     out.years = QStringList{kChoose};

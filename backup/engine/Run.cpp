@@ -17,7 +17,6 @@ namespace vx::backup {
 namespace {
 
 const QString kRule = QStringLiteral("---------------------");
-const QString kWorkFile = QStringLiteral("MUNKADIR.TXT");
 
 bool isPayrixSlot(int slot)
 {
@@ -112,7 +111,7 @@ void BackupEngine::Elemzes(bool tarolas)
 
     auto read = [&](int slot) {
         const SlotInfo* info = slotInfo(slot);
-        ReadCompanyList(m_fs, m_ui, QString::fromUtf16(info->siblingFolder), kWorkFile,
+        ReadCompanyList(m_fs, m_ui, info->siblingFolder(), info->workFile(),
                         QString::fromUtf16(info->listFile), slot, slots);
     };
     if (isTicked(Row::Ledra2001))

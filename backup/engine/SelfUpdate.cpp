@@ -2,11 +2,11 @@
 
 #include "common/FileSystem.h"
 #include "common/IoError.h"
+#include "common/ProgramStarter.h"
 #include "common/RecordFile.h"
+#include "common/Siblings.h"
 #include "common/WinFile.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace vx::backup {
 
@@ -55,8 +55,8 @@ bool serverLabelNewer(const QString& labelLocal, const QString& labelNet)
 
 QStringList renamerArguments(FileSystem& fs, const QList<update::StagedFile>& staged)
 {
-    QStringList args{QStringLiteral("Vaultix.ex"), QStringLiteral("Vaultix.exe"),
-                     QStringLiteral("vissza"), QStringLiteral("Vaultix.exe")};
+    const QString exe = executableName(Product::Backup, 0);
+    QStringList args{swapName(Product::Backup, 0), exe, QStringLiteral("vissza"), exe};
     for (const update::StagedFile& s : staged)
         args << fs.hostPath(s.staged) << fs.hostPath(s.installed);
     return args;
@@ -66,18 +66,13 @@ bool startRenamer(FileSystem& fs, const QString& programFolder, qint64 waitPid,
                   const QList<update::StagedFile>& staged)
 {
     fs.setCurrentFolder(programFolder);
-    const QString renamer = fs.hostPath(programFolder + QStringLiteral("\\Zelkora.exe"));
-    const QString folder = fs.hostPath(programFolder);
-    if (renamer.isEmpty() || !fs.fileExists(programFolder + QStringLiteral("\\Zelkora.exe")))
-        return false;
-    QProcess p;
-    p.setProgram(renamer);
-    p.setArguments(renamerArguments(fs, staged));
-    p.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZELKORA_VARJ_PID"), QString::number(waitPid));
-    p.setProcessEnvironment(env);
-    return p.startDetached();
+    StartRequest request;
+    request.program = programFolder + QStringLiteral("\\Zelkora.exe");
+    request.arguments = renamerArguments(fs, staged);
+    request.workFolder = programFolder;
+    request.environment.insert(QStringLiteral("ZELKORA_VARJ_PID"), QString::number(waitPid));
+    // Zelkora is ours and starts directly, so no Wine command is needed.
+    return ProgramStarter(fs, QString()).startOwnProgram(request).started();
 }
 
 } // namespace vx::backup

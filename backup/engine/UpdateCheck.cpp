@@ -1,6 +1,7 @@
 #include "backup/engine/UpdateCheck.h"
 
 #include "common/FileSystem.h"
+#include "common/Siblings.h"
 #include "common/update/VersionText.h"
 
 namespace vx::backup {
@@ -23,7 +24,7 @@ QString monthDay(const QString& dateText)
 
 QString ownExeDateText(FileSystem& fs, const QString& programFolder)
 {
-    const FileFacts exe = fs.facts(programFolder + QStringLiteral("\\Vaultix.exe"));
+    const FileFacts exe = fs.facts(programFolder + QLatin1Char('\\') + executableName(Product::Backup, 0));
     if (!exe.exists || exe.isFolder)
         return QStringLiteral("2025.01.01");
     return update::dateText(exe.lastWrite().date());

@@ -338,7 +338,7 @@ void TestCatalogue::slotCatalogue()
     for (const Expected& r : rows) {
         const SlotInfo* s = slotInfo(r.slot);
         QVERIFY(s);
-        QCOMPARE(QString::fromUtf16(s->siblingFolder), QString::fromUtf16(r.sibling));
+        QCOMPARE(s->siblingFolder(), QString::fromUtf16(r.sibling));
         QCOMPARE(QString::fromUtf16(s->listFile), QString::fromUtf16(r.list));
         QCOMPARE(s->recordSize, r.size);
         QCOMPARE(QString::fromUtf16(s->passName), QString::fromUtf16(r.pass));
@@ -366,7 +366,7 @@ void TestCatalogue::slotCatalogue()
         QCOMPARE(s->folderOffset, 179);
         QCOMPARE(QString::fromUtf16(s->passName), QStringLiteral("PAYRIXWINanalizis%1").arg(year));
         QCOMPARE(QString::fromUtf16(s->logTitle), QStringLiteral("PayrixWIN%1").arg(year));
-        QCOMPARE(QString::fromUtf16(s->siblingFolder), u"C:\\PayrixWIN"_qs);
+        QCOMPARE(s->siblingFolder(), u"C:\\PayrixWIN"_qs);
     }
 }
 

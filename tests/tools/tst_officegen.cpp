@@ -123,8 +123,8 @@ void TestOfficeGen::listsReadBackThroughCatalogue()
 
     for (const SlotInfo& info : slotCatalogue()) {
         const QString tag = QString::number(info.slot);
-        ReadCompanyList(fs, messenger, QString::fromUtf16(info.siblingFolder),
-                        QStringLiteral("MUNKADIR.TXT"), QString::fromUtf16(info.listFile),
+        ReadCompanyList(fs, messenger, info.siblingFolder(), info.workFile(),
+                        QString::fromUtf16(info.listFile),
                         info.slot, slots);
         QVERIFY2(slots[info.slot].found, qPrintable(tag));
         const QList<OfficeCompany> expected = office.manifest().companies.value(info.slot);
