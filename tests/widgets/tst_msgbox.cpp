@@ -111,7 +111,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("input/output error")
             << std::function<void()>([] { throw IoError(ErrDiskFull, QStringLiteral("D:\\MENTES\\A.DTA")); })
-            << QStringLiteral("I/O hiba=112 Fájl: D:\\MENTES\\A.DTA");
+            << QStringLiteral("I/O hiba=112 Fájl: D:\\MENTES\\A.DTA\n"
+                              "Megtelt a lemez: nincs elég szabad hely.");
         QTest::newRow("number that does not convert")
             << std::function<void()>([] { BracketNumber(QStringLiteral("x [1,5]")); })
             << ConversionError(QStringLiteral("1,5")).message();
