@@ -133,10 +133,8 @@ void TCegForm::HozzaadGombClick()
 
 void TCegForm::ModositGombClick()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0)
-        MsgBox::information(this, QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
-    else if (runWithErrorBox(this, [&] { *m_data.cegRekord = m_data.registry().readCeg(n); }))
+    const int n = readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
+    if (n >= 0)
         openSheet(n);
     Lista->setFocus();
 }
@@ -157,16 +155,19 @@ void TCegForm::TorlesGombClick()
 
 void TCegForm::KivalasztGombClick()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0) {
-        MsgBox::information(this, QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
-        return;
-    }
-    if (!runWithErrorBox(this, [&] { *m_data.cegRekord = m_data.registry().readCeg(n); }))
+    const int n = readSelected(
+        QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
+    if (n < 0)
         return;
     m_sheet->pozicio = n;
     ok = true;
     accept();
+}
+
+int TCegForm::readSelected(const QString& noneSelected)
+{
+    return readSelectedRecord(this, *m_view, noneSelected,
+                              [this](int n) { *m_data.cegRekord = m_data.registry().readCeg(n); });
 }
 
 void TCegForm::toltesGombClick(ImportSource source)
