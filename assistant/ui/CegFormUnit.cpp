@@ -25,15 +25,23 @@ namespace {
 
 QString lineOf(const CegRekord& rec, qint64 n)
 {
+    // Looked up once: the list builds a line for every company.
     static const RecordField& programok = kCegRekordLayout.field("programok");
+    static const RecordField& cegnev = kCegRekordLayout.field("cegnev");
+    static const RecordField& adoszam = kCegRekordLayout.field("adoszam");
+    static const RecordField& allapot = kCegRekordLayout.field("allapot");
+    static const RecordField& irsz = kCegRekordLayout.field("all_irsz");
+    static const RecordField& varos = kCegRekordLayout.field("all_varos");
+    static const RecordField& utca = kCegRekordLayout.field("all_utca");
+    static const RecordField& jell = kCegRekordLayout.field("all_jell");
+    static const RecordField& hazsz = kCegRekordLayout.field("all_hazsz");
     std::array<bool, 5> flags{};
     for (int i = 0; i < 5; ++i)
         flags[i] = rec.flag(programok, i);
-    return companyLine(rec.text("cegnev"),
-                       seatAddressText(rec.text("all_irsz"), rec.text("all_varos"),
-                                       rec.text("all_utca"), rec.int32("all_jell"),
-                                       rec.text("all_hazsz")),
-                       rec.text("adoszam"), rec.int32("allapot"), flags, n);
+    return companyLine(rec.text(cegnev),
+                       seatAddressText(rec.text(irsz), rec.text(varos), rec.text(utca),
+                                       rec.int32(jell), rec.text(hazsz)),
+                       rec.text(adoszam), rec.int32(allapot), flags, n);
 }
 
 } // namespace
