@@ -27,17 +27,6 @@ QString companyHeading()
 
 namespace {
 
-QStringView trimmedSpaces(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == kBlank)
-        ++start;
-    while (end > start && text.at(end - 1) == kBlank)
-        --end;
-    return text.mid(start, end - start);
-}
-
 // Appends the text without its leading blanks, cut or blank-padded to `width`.
 void appendFit(QString& line, QStringView text, int width)
 {
@@ -70,13 +59,12 @@ void appendMarks(QString& line, std::span<const bool> programok)
 QString seatAddressText(const QString& irsz, const QString& varos, const QString& utca,
                         qint32 jell, const QString& hazsz)
 {
-    const QStringView town = trimmedSpaces(varos);
-    const QStringView street = trimmedSpaces(utca);
+    const QString town = TrimSpaces(varos);
+    const QString street = TrimSpaces(utca);
     if (town.isEmpty() && street.isEmpty())
         return {};
     const QString kind = itemText(streetKinds(), jell);
-    const QStringView parts[] = {trimmedSpaces(irsz), town, street, trimmedSpaces(kind),
-                                 trimmedSpaces(hazsz)};
+    const QString parts[] = {TrimSpaces(irsz), town, street, TrimSpaces(kind), TrimSpaces(hazsz)};
     QString out;
     out.reserve(irsz.size() + varos.size() + utca.size() + kind.size() + hazsz.size() + 4);
     out += parts[0];
