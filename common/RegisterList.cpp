@@ -14,9 +14,6 @@ void RegisterList::setLines(const QStringList& lines)
 {
     m_lines = lines;
     m_upper.clear();
-    m_upper.reserve(lines.size());
-    for (const QString& line : lines)
-        m_upper << m_locale.toUpper(line);
     m_selected = m_listapoz >= 0 && m_listapoz < count() ? m_listapoz : -1;
 }
 
@@ -85,6 +82,12 @@ int RegisterList::selectedRecord() const
 
 int RegisterList::findFrom(int row, const QString& text) const
 {
+    if (m_upper.size() != m_lines.size()) {
+        m_upper.clear();
+        m_upper.reserve(m_lines.size());
+        for (const QString& line : m_lines)
+            m_upper << m_locale.toUpper(line);
+    }
     const QString wanted = m_locale.toUpper(text);
     for (int i = std::max(row, 0); i < count(); ++i)
         if (m_upper.at(i).contains(wanted))

@@ -62,7 +62,9 @@ private:
     Mode m_mode;
     QLocale m_locale;
     QStringList m_lines;
-    QStringList m_upper;    // the lines in upper case, for the search
+    // The lines in upper case for the search, made at its first key: a
+    // reload of thousands of lines need not wait for them.
+    mutable QStringList m_upper;
     int m_selected = -1;
     int m_listapoz = -1;
     QString m_kereso;

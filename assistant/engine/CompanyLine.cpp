@@ -25,44 +25,84 @@ QString companyHeading()
         "              Státusz   Programok");
 }
 
+namespace {
+
+// Appends the text without its leading blanks, cut or blank-padded to `width`.
+void appendFit(QString& line, QStringView text, int width)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == kBlank)
+        ++start;
+    const QStringView kept = text.mid(start).left(width);
+    line += kept;
+    line.resize(line.size() + width - kept.size(), kBlank);
+}
+
+void appendPadded(QString& line, QStringView text, int width)
+{
+    line += text;
+    if (text.size() < width)
+        line.resize(line.size() + width - text.size(), kBlank);
+}
+
+void appendMarks(QString& line, std::span<const bool> programok)
+{
+    for (int i = 0; i < 5; ++i) {
+        const bool set = i < int(programok.size()) && programok[i];
+        line += set ? QChar(kMarkLetters[i]) : kBlank;
+        line += kBlank;
+    }
+}
+
+} // namespace
+
 QString seatAddressText(const QString& irsz, const QString& varos, const QString& utca,
                         qint32 jell, const QString& hazsz)
 {
-    if (TrimSpaces(varos).isEmpty() && TrimSpaces(utca).isEmpty())
+    const QString town = TrimSpaces(varos);
+    const QString street = TrimSpaces(utca);
+    if (town.isEmpty() && street.isEmpty())
         return {};
-    return QStringList{TrimSpaces(irsz), TrimSpaces(varos), TrimSpaces(utca),
-                       TrimSpaces(itemText(streetKinds(), jell)), TrimSpaces(hazsz)}
-        .join(kBlank);
+    const QString kind = itemText(streetKinds(), jell);
+    const QString parts[] = {TrimSpaces(irsz), town, street, TrimSpaces(kind), TrimSpaces(hazsz)};
+    QString out;
+    out.reserve(irsz.size() + varos.size() + utca.size() + kind.size() + hazsz.size() + 4);
+    out += parts[0];
+    for (int i = 1; i < 5; ++i) {
+        out += kBlank;
+        out += parts[i];
+    }
+    return out;
 }
 
 QString programMarks(std::span<const bool> programok)
 {
     QString marks;
-    for (int i = 0; i < 5; ++i) {
-        const bool set = i < int(programok.size()) && programok[i];
-        marks += set ? QChar(kMarkLetters[i]) : kBlank;
-        marks += kBlank;
-    }
+    marks.reserve(kMarksWidth);
+    appendMarks(marks, programok);
     return marks;
 }
 
 QString companyLine(const QString& cegnev, const QString& address, const QString& adoszam,
                     qint32 allapot, std::span<const bool> programok, qint64 recordNumber)
 {
+    // One buffer for the whole line: the list builds thousands of them.
     QString line;
-    line.reserve(140);
+    line.reserve(160);
     line += kBlank;
-    line += TrimLeftFit(cegnev, kNameWidth);
+    appendFit(line, cegnev, kNameWidth);
     line += kBlank;
-    line += TrimLeftFit(address, kAddressWidth);
+    appendFit(line, address, kAddressWidth);
     line += kBlank;
-    line += TrimLeftFit(adoszam, kTaxWidth);
+    appendFit(line, adoszam, kTaxWidth);
     line += kBlank;
-    line += PadRight(itemText(companyStates(), allapot), kStateWidth);
+    appendPadded(line, itemText(companyStates(), allapot), kStateWidth);
     line += kBlank;
-    line += PadRight(programMarks(programok), kMarksWidth);
+    appendMarks(line, programok);
     line += kBlank;
-    line += QStringLiteral("     [") + QString::number(recordNumber) + QLatin1Char(']');
+    line += u"     [";
+    line += QString::number(recordNumber);
+    line += QLatin1Char(']');
     return line;
 }
 

@@ -25,15 +25,23 @@ namespace {
 
 QString lineOf(const CegRekord& rec, qint64 n)
 {
+    // Looked up once: the list builds a line for every company.
     static const RecordField& programok = kCegRekordLayout.field("programok");
+    static const RecordField& cegnev = kCegRekordLayout.field("cegnev");
+    static const RecordField& adoszam = kCegRekordLayout.field("adoszam");
+    static const RecordField& allapot = kCegRekordLayout.field("allapot");
+    static const RecordField& irsz = kCegRekordLayout.field("all_irsz");
+    static const RecordField& varos = kCegRekordLayout.field("all_varos");
+    static const RecordField& utca = kCegRekordLayout.field("all_utca");
+    static const RecordField& jell = kCegRekordLayout.field("all_jell");
+    static const RecordField& hazsz = kCegRekordLayout.field("all_hazsz");
     std::array<bool, 5> flags{};
     for (int i = 0; i < 5; ++i)
         flags[i] = rec.flag(programok, i);
-    return companyLine(rec.text("cegnev"),
-                       seatAddressText(rec.text("all_irsz"), rec.text("all_varos"),
-                                       rec.text("all_utca"), rec.int32("all_jell"),
-                                       rec.text("all_hazsz")),
-                       rec.text("adoszam"), rec.int32("allapot"), flags, n);
+    return companyLine(rec.text(cegnev),
+                       seatAddressText(rec.text(irsz), rec.text(varos), rec.text(utca),
+                                       rec.int32(jell), rec.text(hazsz)),
+                       rec.text(adoszam), rec.int32(allapot), flags, n);
 }
 
 } // namespace
@@ -133,10 +141,8 @@ void TCegForm::HozzaadGombClick()
 
 void TCegForm::ModositGombClick()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0)
-        MsgBox::information(this, QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
-    else if (runWithErrorBox(this, [&] { *m_data.cegRekord = m_data.registry().readCeg(n); }))
+    const int n = readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
+    if (n >= 0)
         openSheet(n);
     Lista->setFocus();
 }
@@ -157,16 +163,19 @@ void TCegForm::TorlesGombClick()
 
 void TCegForm::KivalasztGombClick()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0) {
-        MsgBox::information(this, QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
-        return;
-    }
-    if (!runWithErrorBox(this, [&] { *m_data.cegRekord = m_data.registry().readCeg(n); }))
+    const int n = readSelected(
+        QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
+    if (n < 0)
         return;
     m_sheet->pozicio = n;
     ok = true;
     accept();
+}
+
+int TCegForm::readSelected(const QString& noneSelected)
+{
+    return readSelectedRecord(this, *m_view, noneSelected,
+                              [this](int n) { *m_data.cegRekord = m_data.registry().readCeg(n); });
 }
 
 void TCegForm::toltesGombClick(ImportSource source)

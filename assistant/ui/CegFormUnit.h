@@ -64,6 +64,8 @@ protected:
 
 private:
     void openSheet(qint64 pozicio);
+    // The selected record, read into the shared record; -1 when there is none.
+    int readSelected(const QString& noneSelected);
     // ImportUi
     void showMessage(const QString& text) override;
     bool confirm(const QString& question) override;

@@ -8,8 +8,6 @@
 #include "assistant/ui/RegisterListControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
-#include "widgets/MsgBox.h"
-#include "widgets/TextColour.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,27 +90,26 @@ void TFelhForm::HozzaadGombClick()
 
 void TFelhForm::ModositGombClick()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0) {
-        MsgBox::information(this, QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
-    } else if (runWithErrorBox(this, [&] { m_engine.kezeloRekord = m_engine.operators().read(n); })) {
+    const int n = readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
+    if (n >= 0)
         openSheet(n);
-    }
     Lista->setFocus();
 }
 
 void TFelhForm::KivalasztGombClick()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0) {
-        MsgBox::information(this, QStringLiteral("Először jelöljön ki egy sort a listában!"));
-        return;
-    }
-    if (!runWithErrorBox(this, [&] { m_engine.kezeloRekord = m_engine.operators().read(n); }))
+    const int n = readSelected(QStringLiteral("Először jelöljön ki egy sort a listában!"));
+    if (n < 0)
         return;
     m_sheet->pozicio = n;
     ok = true;
     accept();
+}
+
+int TFelhForm::readSelected(const QString& noneSelected)
+{
+    return readSelectedRecord(this, *m_view, noneSelected,
+                              [this](int n) { m_engine.kezeloRekord = m_engine.operators().read(n); });
 }
 
 } // namespace vx::assistant

@@ -54,6 +54,8 @@ protected:
 
 private:
     void openSheet(qint64 pozicio);
+    // The selected record, read into the shared record; -1 when there is none.
+    int readSelected(const QString& noneSelected);
 
     VezerloEngine& m_engine;
     TFELHlapForm* m_sheet = nullptr;

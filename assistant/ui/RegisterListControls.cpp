@@ -1,9 +1,12 @@
 #include "assistant/ui/RegisterListControls.h"
 
 #include "assistant/ui/Controls.h"
+#include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/FixedFont.h"
+#include "widgets/MsgBox.h"
 #include "widgets/RegisterListView.h"
+#include "widgets/TextColour.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -48,6 +51,17 @@ RegisterListControls makeRegisterListControls(QDialog* window, const QString& he
     QObject::connect(c.view, &RegisterListView::pickRequested, window, pick);
     QObject::connect(c.view, &RegisterListView::closeRequested, window, &QDialog::reject);
     return c;
+}
+
+int readSelectedRecord(QWidget* window, const RegisterListView& view, const QString& noneSelected,
+                       const std::function<void(int)>& read)
+{
+    const int n = view.selectedRecord();
+    if (n < 0) {
+        MsgBox::information(window, noneSelected);
+        return -1;
+    }
+    return runWithErrorBox(window, [&] { read(n); }) ? n : -1;
 }
 
 } // namespace vx::assistant

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 class QHBoxLayout;
 class QLabel;
 
@@ -37,5 +38,11 @@ RegisterListControls makeRegisterListControls(QDialog* window, const QString& he
                                               const QString& listName, int columns,
                                               const std::function<void()>& modify,
                                               const std::function<void()>& pick);
+
+// The record number of the selected row once `read` has taken that record in,
+// for "&Módosít" and "&Kiválaszt". -1 when no row is selected (after showing
+// `noneSelected`) or when reading failed (after the general error box).
+int readSelectedRecord(QWidget* window, const RegisterListView& view, const QString& noneSelected,
+                       const std::function<void(int)>& read);
 
 } // namespace vx::assistant
