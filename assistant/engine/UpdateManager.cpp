@@ -1,5 +1,7 @@
 #include "assistant/engine/UpdateManager.h"
 
+#include "common/DFuggvenyek.h"
+
 #include "assistant/engine/VezerloEngine.h"
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
@@ -97,8 +99,7 @@ update::HttpFetcher& UpdateManager::fetcher()
 
 bool UpdateManager::inDevelopmentFolder() const
 {
-    const QString marker = m_engine.config().developmentMarker;
-    return !marker.isEmpty() && m_engine.ownFolder.toUpper().contains(marker.toUpper());
+    return IsDevelopmentTarget(m_engine.ownFolder, m_engine.config().developmentMarker);
 }
 
 QString UpdateManager::todayMonthDay() const

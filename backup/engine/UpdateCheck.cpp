@@ -1,5 +1,7 @@
 #include "backup/engine/UpdateCheck.h"
 
+#include "common/DFuggvenyek.h"
+
 #include "common/FileSystem.h"
 #include "common/Siblings.h"
 #include "common/update/VersionText.h"
@@ -45,11 +47,6 @@ QString takeServerVersion(FileSystem& fs, const QString& programFolder)
     return update::readVersionFile(fs, versionFile(programFolder), true).value_or(QString());
 }
 
-bool isDevelopmentFolder(const QString& programFolder, const QString& marker)
-{
-    return !marker.isEmpty() && programFolder.toUpper().contains(marker.toUpper());
-}
-
 UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
                                   const QString& todayText, bool offline,
                                   const ListFetch& listFetch)
@@ -73,7 +70,7 @@ ButtonOutcome updateButtonCheck(FileSystem& fs, const QString& programFolder, co
                                 bool offline, const ListFetch& listFetch)
 {
     ButtonOutcome outcome;
-    if (isDevelopmentFolder(programFolder, marker))
+    if (IsDevelopmentTarget(programFolder, marker))
         return outcome;
     const bool unreachable = !offline && listFetch();
     const QString server = takeServerVersion(fs, programFolder);

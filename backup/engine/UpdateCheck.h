@@ -23,8 +23,6 @@ bool updateCheckDue(const QString& todayText, const QString& exeDateText);
 // The first line of "vaultixver.txt", which is deleted once read; empty when
 // the file is not there.
 QString takeServerVersion(FileSystem& fs, const QString& programFolder);
-// The own folder lies in the developers' folder: the button does nothing.
-bool isDevelopmentFolder(const QString& programFolder, const QString& marker);
 
 // What the automatic check found.
 struct UpdateNotice
