@@ -116,7 +116,6 @@ bool VezerloEngine::startUp()
         return false;
     }
     NaptarEllenorzes();
-    selectDiaryByDate();
     return true;
 }
 
@@ -284,6 +283,29 @@ void VezerloEngine::MentesGombClick()
 void VezerloEngine::openAddress(const QString& url)
 {
     report(m_starter.openWithDefault(url));
+}
+
+} // namespace vx::assistant
+
+namespace vx::assistant {
+
+NaploNevek VezerloEngine::naploNevek()
+{
+    NaploNevek nevek;
+    for (const KezeloRekord& k : operators().all())
+        if (!nevek.kezelok.contains(k.kod()))
+            nevek.kezelok.insert(k.kod(), k.nev());
+    for (const CegRekord& c : registry().cegAll())
+        if (!nevek.cegek.contains(c.kod()))
+            nevek.cegek.insert(c.kod(), c.text("cegnev"));
+    return nevek;
+}
+
+void VezerloEngine::NaptarEllenorzes()
+{
+    const int count = naplo().NapiDarab(dateText(m_ui.calendarDate()));
+    m_ui.showDayCount(count == 0 ? QStringLiteral("Nincs bejegyzés...")
+                                 : QStringLiteral("%1 feladat bejegyezve").arg(count));
 }
 
 } // namespace vx::assistant

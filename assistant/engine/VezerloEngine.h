@@ -3,6 +3,8 @@
 #include "assistant/engine/CegRekord.h"
 #include "assistant/engine/KezeloRekord.h"
 #include "assistant/engine/Launcher.h"
+#include "assistant/engine/Naplo.h"
+#include "assistant/engine/NaploLista.h"
 #include "assistant/engine/Operators.h"
 #include "assistant/engine/Registry.h"
 #include "assistant/engine/UpdateManager.h"
@@ -51,11 +53,15 @@ public:
     int vegzett = 0; // the done flag of fetches and swaps
     KezeloRekord kezeloRekord; // the operator windows' shared record
     CegRekord cegRekord;       // the company windows' shared record
+    NaploRekord naploRekord;   // the diary windows' shared record
 
     // The data files of the work folder; there once the first activation has
     // found the work folder.
     Registry& registry();
     Operators operators() { return Operators(registry(), m_config.passwordKey); }
+    Naplo naplo() { return Naplo(registry()); }
+    // The operator and company names of the diary's lines, read once.
+    NaploNevek naploNevek();
 
     // The date the first activation takes as today (tests); the system's otherwise.
     void setToday(const QDate& date) { m_today = date; }
@@ -95,14 +101,15 @@ public:
 
     static QString dateText(const QDate& date);
 
+    // The calendar's day: how many diary entries fall on it.
+    virtual void NaptarEllenorzes();
+
 protected:
     // Steps that later parts of the program fill in; empty until then.
     virtual void SajatFrissEll();            // our own installed version
     virtual void ownUpdateCheck();           // our own update, first activation only
     virtual void siblingUpdateCheck();       // the siblings' newest versions
-    virtual void NaptarEllenorzes() {}       // the day's diary count
     virtual void HirekBetoltes();            // the news
-    virtual void selectDiaryByDate() {}      // RBdatumra of the diary window
     virtual void AdatfajlNyitas();
     virtual void siblingStatusSteps();
     // Whether a sibling's install folder and program file were both there at

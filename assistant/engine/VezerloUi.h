@@ -16,6 +16,8 @@ public:
     virtual void setTimerEnabled(bool on) = 0;               // Timer1
     virtual void setUserName(const QString& name) = 0;       // EuserNev
     virtual void showToday(const QDate& date, const QString& text) = 0; // DatumLabel, Naptar1
+    virtual QDate calendarDate() const = 0;                  // Naptar1's selected day
+    virtual void showDayCount(const QString& text) = 0;      // EKovFeladat, at once
     virtual void showLogo(const QString& hostPath) = 0;      // TlxWlogo, centred
     // The login dialog, modal; false when it was cancelled.
     virtual bool askLogin(QString* userName, QString* password) = 0;

@@ -3,6 +3,7 @@
 #include "assistant/ui/CegFormUnit.h"
 #include "assistant/ui/Controls.h"
 #include "assistant/ui/FelhFormUnit.h"
+#include "assistant/ui/HNaploFormUnit.h"
 #include "assistant/ui/MailKuldoFormUnit.h"
 #include "assistant/ui/ReklamFormUnit.h"
 #include "assistant/ui/RendInfoFormUnit.h"
@@ -213,6 +214,11 @@ void TVezerloForm::buildControls()
     connect(BejelentkezesGomb, &QPushButton::clicked, this, &TVezerloForm::BejelentkezesGombClick);
     connect(FelhasznaloGomb, &QPushButton::clicked, this, &TVezerloForm::FelhasznaloGombClick);
     connect(CeglistaGomb, &QPushButton::clicked, this, &TVezerloForm::CeglistaGombClick);
+    connect(HataridoGomb, &QPushButton::clicked, this, &TVezerloForm::HataridoGombClick);
+    // Arrow keys move the day as a click does, so the count follows them too.
+    connect(Naptar1, &QCalendarWidget::selectionChanged, this, &TVezerloForm::Naptar1Click);
+    connect(Naptar1, &QCalendarWidget::clicked, this, &TVezerloForm::Naptar1Click);
+    connect(Naptar1, &QCalendarWidget::activated, this, &TVezerloForm::Naptar1DblClick);
     connect(MentesGomb, &QPushButton::clicked, this, &TVezerloForm::MentesGombClick);
 }
 
@@ -254,6 +260,32 @@ void TVezerloForm::CeglistaGombClick()
         return;
     m_forms.ceg->ok = true; // register mode
     showModal(m_forms.ceg);
+}
+
+void TVezerloForm::HataridoGombClick()
+{
+    if (!m_forms.hNaplo)
+        return;
+    m_forms.hNaplo->SzDatum->clear();
+    m_forms.hNaplo->ok = true; // register mode
+    showModal(m_forms.hNaplo);
+}
+
+void TVezerloForm::Naptar1Click()
+{
+    // Before the first activation there is no work folder to count in.
+    if (m_engine->workFolder.isEmpty() || m_engine->todayText.isEmpty())
+        return;
+    guarded([this] { m_engine->NaptarEllenorzes(); });
+}
+
+void TVezerloForm::Naptar1DblClick()
+{
+    if (!m_forms.hNaplo)
+        return;
+    m_forms.hNaplo->SzDatum->setText(VezerloEngine::dateText(Naptar1->selectedDate()));
+    m_forms.hNaplo->ok = true;
+    showModal(m_forms.hNaplo);
 }
 
 void TVezerloForm::FelhasznaloGombClick()
@@ -355,7 +387,20 @@ void TVezerloForm::showToday(const QDate& date, const QString& text)
     DatumLabel->setText(text);
     DatumLabel->adjustSize();
     DatumLabel->repaint();
+    // The count follows at the end of the start-up, after the login.
+    const QSignalBlocker quiet(Naptar1);
     Naptar1->setSelectedDate(date);
+}
+
+QDate TVezerloForm::calendarDate() const
+{
+    return Naptar1->selectedDate();
+}
+
+void TVezerloForm::showDayCount(const QString& text)
+{
+    EKovFeladat->setText(text);
+    EKovFeladat->repaint();
 }
 
 void TVezerloForm::showLogo(const QString& hostPath)

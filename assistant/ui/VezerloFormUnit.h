@@ -26,6 +26,9 @@ class TCegForm;
 class TCegLapForm;
 class TFELHlapForm;
 class TFelhForm;
+class THNaploForm;
+class TNAPTlapForm;
+class TCSOPform;
 class TMailKuldoForm;
 class TReklamForm;
 class TRendInfoForm;
@@ -38,6 +41,9 @@ struct VezerloForms
     TCegLapForm* cegLap = nullptr;
     TFelhForm* felh = nullptr;
     TFELHlapForm* felhLap = nullptr;
+    THNaploForm* hNaplo = nullptr;
+    TNAPTlapForm* naptLap = nullptr;
+    TCSOPform* csop = nullptr;
     TUSERloginForm* userLogin = nullptr;
     TMailKuldoForm* mailKuldo = nullptr;
     TRendInfoForm* rendInfo = nullptr;
@@ -95,6 +101,9 @@ public:
     void BejelentkezesGombClick();
     void FelhasznaloGombClick();
     void CeglistaGombClick();
+    void HataridoGombClick();
+    void Naptar1Click();
+    void Naptar1DblClick();
     void MentesGombClick();
     void Timer1Timer();
 
@@ -104,6 +113,8 @@ public:
     void setTimerEnabled(bool on) override;
     void setUserName(const QString& name) override;
     void showToday(const QDate& date, const QString& text) override;
+    QDate calendarDate() const override;
+    void showDayCount(const QString& text) override;
     void showLogo(const QString& hostPath) override;
     bool askLogin(QString* userName, QString* password) override;
     void resetPanels() override;

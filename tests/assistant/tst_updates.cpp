@@ -43,6 +43,8 @@ public:
     void setUserName(const QString&) override {}
     void showToday(const QDate&, const QString&) override {}
     void showLogo(const QString&) override {}
+    QDate calendarDate() const override { return {}; }
+    void showDayCount(const QString&) override {}
     bool askLogin(QString*, QString*) override { return true; }
     void resetPanels() override {}
     void setLaunchButtonsEnabled(bool) override {}
@@ -330,6 +332,7 @@ private Q_SLOTS:
         QStringList after = drive().allFiles();
         after.removeAll(QStringLiteral("c/LedraWIN/filelist.txt"));
         after.removeAll(QStringLiteral("c/Ruvizezadezozuva/hirek.txt"));
+        after.removeAll(QStringLiteral("c/Ruvizezadezozuva/naptar.dta"));
         QCOMPARE(after, before);
         QCOMPARE(m_ui->messages.size(), 2);
         QVERIFY(m_ui->messages.first().contains(QStringLiteral("..\\kint.dta")));

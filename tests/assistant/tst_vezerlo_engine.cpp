@@ -34,6 +34,8 @@ public:
     void setUserName(const QString& name) override { steps << QStringLiteral("user ") + name; }
     void showToday(const QDate&, const QString& text) override { steps << QStringLiteral("today ") + text; }
     void showLogo(const QString&) override { steps << QStringLiteral("logo"); }
+    QDate calendarDate() const override { return {}; }
+    void showDayCount(const QString&) override {}
     bool askLogin(QString* user, QString* password) override
     {
         ++loginsAsked;
@@ -71,7 +73,6 @@ protected:
     void siblingUpdateCheck() override { trace->steps << QStringLiteral("sibling update"); }
     void NaptarEllenorzes() override { trace->steps << QStringLiteral("diary count"); }
     void HirekBetoltes() override { trace->steps << QStringLiteral("news"); }
-    void selectDiaryByDate() override { trace->steps << QStringLiteral("diary by date"); }
 };
 
 struct Office
@@ -115,8 +116,7 @@ private Q_SLOTS:
 
         const QStringList expected = QStringList{
             QStringLiteral("timer off"), QStringLiteral("user ADMIN"),
-            QStringLiteral("today 2025.03.05"), QStringLiteral("diary count"),
-            QStringLiteral("diary by date")}
+            QStringLiteral("today 2025.03.05"), QStringLiteral("diary count")}
             + kRefresh
             + QStringList{QStringLiteral("own update"), QStringLiteral("sibling update"),
                           QStringLiteral("Label1 hidden"), QStringLiteral("diary count"),

@@ -191,7 +191,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(a.find<QPushButton>(button), Qt::LeftButton);
         QVERIFY(wasModal);
-        QVERIFY(a.form().EKovFeladat->text().isEmpty());
+        QCOMPARE(a.form().EKovFeladat->text(), QStringLiteral("Nincs bejegyzés..."));
         QVERIFY(a.form().Timer1->isActive());
         // The system information names the work folder the main window read.
         QCOMPARE(a.windows->rendInfoForm().workFolder == work,

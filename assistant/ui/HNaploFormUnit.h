@@ -1,0 +1,92 @@
+#pragma once
+
+#include "assistant/engine/NaploLista.h"
+#include "widgets/RegisterListView.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vx {
+class TExtListBox;
+}
+
+namespace vx::assistant {
+
+class TNAPTlapForm;
+class VezerloEngine;
+
+// "Határidő napló": the diary's entries in one of three orders, filtered by
+// list mode, date, company, operator and task text, the overdue ones in red.
+// In register mode (ok true when shown) a row opens the entry sheet; in picker
+// mode (ok false) "&Kiválaszt" leaves the chosen entry in the shared record.
+class THNaploForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit THNaploForm(VezerloEngine& engine, QWidget* parent = nullptr);
+    // The entry sheet, created after this window.
+    void setSheet(TNAPTlapForm* sheet) { m_sheet = sheet; }
+
+    QLabel* Label1;
+    TExtListBox* Lista;
+    QLabel* TetelLabel;
+    QLabel* KeresoLabel;
+    QLabel* TajekLabel;
+    QRadioButton* RBdatumra;
+    QRadioButton* RBcegre;
+    QRadioButton* RBkezelore;
+    QLineEdit* SzCegKod;
+    QLineEdit* SzKinek;
+    QLineEdit* SzSzoveg;
+    QLineEdit* SzDatum;
+    QComboBox* CBlista;
+    QPushButton* HozzaadGomb;
+    QPushButton* ModositGomb;
+    QPushButton* StatuszvaltasGomb;
+    QPushButton* CsoportosFeladatGomb;
+    QPushButton* KivalasztGomb;
+    QPushButton* ExportGomb;
+    QPushButton* BezarasGomb;
+
+    bool ok = false;
+    int listapoz() const { return m_view->logic().listapoz(); }
+    void setListapoz(int row) { m_view->logic().setListapoz(row); }
+    const QString& kereso() const { return m_view->logic().kereso(); }
+
+    void ListaBetoltes();
+    void HozzaadGombClick();
+    void ModositGombClick();
+    void StatuszvaltasGombClick();
+    void CsoportosFeladatGombClick();
+    void KivalasztGombClick();
+    void ExportGombClick();
+
+    // Where the calendar export is written; asks the user unless a test set it.
+    void setExportFileChooser(std::function<QString()> choose) { m_chooseExport = std::move(choose); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Rendezes rendezes() const;
+    NaploSzuro szuro() const;
+    void ListaClick();
+    void openSheet(qint64 pozicio);
+    int readSelected(const QString& noneSelected);
+
+    VezerloEngine& m_engine;
+    TNAPTlapForm* m_sheet = nullptr;
+    RegisterListView* m_view;
+    // The record numbers of the rows, in list order: the export takes them.
+    QList<qint64> m_listed;
+    std::function<QString()> m_chooseExport;
+};
+
+} // namespace vx::assistant

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vx::assistant {
+
+class TCegForm;
+class TFelhForm;
+class VezerloEngine;
+
+// "Esemény adatlapja": one entry of the deadline diary, edited in the diary
+// windows' shared record. F1 in the operator or company code opens that list
+// as a picker.
+class TNAPTlapForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TNAPTlapForm(VezerloEngine& engine, QWidget* parent = nullptr);
+    // The operator and company lists, created after this window.
+    void setPickers(TFelhForm* felh, TCegForm* ceg)
+    {
+        m_felh = felh;
+        m_ceg = ceg;
+    }
+
+    QLineEdit* EDatum;
+    QLineEdit* EFigyKezd;
+    QLineEdit* EFigyVege;
+    QLineEdit* ESzoveg;
+    QRadioButton* RBmindenki;
+    QRadioButton* RBkivalasztott;
+    QLineEdit* Ekinek;
+    QLineEdit* EFelhNev;
+    QLineEdit* ECegKod;
+    QLineEdit* ECegNev;
+    QLineEdit* EAllapot;
+    QLineEdit* ELezard;
+    QLineEdit* ELezarNev;
+    QPushButton* RogzitesGomb;
+    QPushButton* MegseGomb;
+
+    // The entry's record number; -1 for a new entry.
+    qint64 pozicio = -1;
+
+    void RogzitesGombClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    VezerloEngine& m_engine;
+    TFelhForm* m_felh = nullptr;
+    TCegForm* m_ceg = nullptr;
+};
+
+} // namespace vx::assistant
