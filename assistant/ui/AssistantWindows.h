@@ -25,6 +25,9 @@ public:
     TUSERloginForm& userLoginForm() { return *m_forms.userLogin; }
     TFelhForm& felhForm() { return *m_forms.felh; }
     TFELHlapForm& felhLapForm() { return *m_forms.felhLap; }
+    TCegForm& cegForm() { return *m_forms.ceg; }
+    THNaploForm& hNaploForm() { return *m_forms.hNaplo; }
+    TNAPTlapForm& naptLapForm() { return *m_forms.naptLap; }
     TMailKuldoForm& mailKuldoForm() { return *m_forms.mailKuldo; }
     TRendInfoForm& rendInfoForm() { return *m_forms.rendInfo; }
     TReklamForm& reklamForm() { return *m_forms.reklam; }
