@@ -99,6 +99,19 @@ void TExtListBox::SetMarked(int row, bool marked)
     viewport()->update(visualItemRect(item(row)));
 }
 
+void TExtListBox::SetMarkedRows(const QList<bool>& marks)
+{
+    {
+        // The marks only change how rows are drawn, so the view needs no
+        // notice per row; one repaint below shows them all.
+        const QSignalBlocker quiet(model());
+        const int rows = std::min(count(), int(marks.size()));
+        for (int row = 0; row < rows; ++row)
+            item(row)->setData(MarkedRole, marks[row] ? QVariant(true) : QVariant());
+    }
+    viewport()->update();
+}
+
 int TExtListBox::ItemHeight() const
 {
     return std::max(fullRowHeight(font()), fullRowHeight(m_fontItem));

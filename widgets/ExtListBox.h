@@ -30,6 +30,10 @@ public:
     bool GetMarked(int row) const;
     void SetMarked(int row, bool marked);
     bool Marked(int row) const { return GetMarked(row); }
+    // Marks the rows whose entry is true, in row order, with one repaint: a
+    // notice per row would make loading a long list slow. Rows past the end
+    // of `marks` keep their mark.
+    void SetMarkedRows(const QList<bool>& marks);
 
     // Every row has this height: the full height of the taller of the two fonts.
     int ItemHeight() const;

@@ -41,12 +41,14 @@ RegisterListView::RegisterListView(TExtListBox* list, QLabel* countLabel, QLabel
     showState();
 }
 
-void RegisterListView::load(const QStringList& lines)
+void RegisterListView::load(const QStringList& lines, const QList<bool>& marks)
 {
     m_logic.setLines(lines);
     const QSignalBlocker block(m_list);
     m_list->clear();
     m_list->addItems(lines);
+    if (!marks.isEmpty())
+        m_list->SetMarkedRows(marks);
     showSelection();
     showState();
 }

@@ -27,9 +27,9 @@ public:
     const RegisterList& logic() const { return m_logic; }
     void setMode(RegisterList::Mode mode) { m_logic.setMode(mode); }
 
-    // Fills the list (marks are gone with the old rows) and selects the
-    // remembered row again when it still exists.
-    void load(const QStringList& lines);
+    // Fills the list (marks are gone with the old rows, `marks` gives the new
+    // rows theirs) and selects the remembered row again when it still exists.
+    void load(const QStringList& lines, const QList<bool>& marks = {});
     // Drops the search text; done by itself when the window shows or hides.
     void clearSearch();
     // The record number of the selected line, -1 with none selected; throws

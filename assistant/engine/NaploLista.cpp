@@ -7,7 +7,12 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace vx::assistant {
 
@@ -23,18 +28,55 @@ QCollator magyarCollator()
     return c;
 }
 
-// Sorts indices of `texts` by them, stably; the keys are built once per text.
-QList<qsizetype> sortedOrder(const QStringList& texts)
+// Runs work(begin, end) over [0, n) in slices on every core; a short list
+// stays on the calling thread.
+template<typename Work>
+void inSlices(qsizetype n, const Work& work)
 {
-    const QCollator collator = magyarCollator();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString& t : texts)
-        keys.push_back(collator.sortKey(t));
-    QList<qsizetype> order(texts.size());
+    constexpr qsizetype kSmallest = 4096;
+    const qsizetype cores = std::max(1u, std::thread::hardware_concurrency());
+    const qsizetype slices = std::clamp<qsizetype>(n / kSmallest, 1, cores);
+    if (slices == 1) {
+        work(0, n);
+        return;
+    }
+    std::vector<std::thread> threads;
+    const qsizetype step = (n + slices - 1) / slices;
+    for (qsizetype begin = step; begin < n; begin += step)
+        threads.emplace_back(work, begin, std::min(n, begin + step));
+    work(0, std::min(n, step));
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// The order of `count` texts made by text(i), stably; each text's collation
+// key is built once, on every core (a collator each: they are not shared
+// between threads). Collation is most of the time a long list takes to load.
+template<typename Text>
+QList<qsizetype> sortedOrder(qsizetype count, const Text& text)
+{
+    std::vector<std::optional<QCollatorSortKey>> keys(count);
+    inSlices(count, [&](qsizetype begin, qsizetype end) {
+        const QCollator collator = magyarCollator();
+        for (qsizetype i = begin; i < end; ++i)
+            keys[i].emplace(collator.sortKey(text(i)));
+    });
+    QList<qsizetype> order(count);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    const auto before = [&](qsizetype a, qsizetype b) { return keys[a]->compare(*keys[b]) < 0; };
+    // Each slice sorted on its own core, then merged in slice order, which
+    // keeps equal texts in their order.
+    std::vector<qsizetype> bounds{0};
+    std::mutex boundsMutex;
+    inSlices(count, [&](qsizetype begin, qsizetype end) {
+        std::stable_sort(order.begin() + begin, order.begin() + end, before);
+        const std::lock_guard<std::mutex> hold(boundsMutex);
+        bounds.push_back(end);
+    });
+    std::sort(bounds.begin(), bounds.end());
+    for (size_t i = 2; i < bounds.size(); ++i)
+        std::inplace_merge(order.begin(), order.begin() + bounds[i - 1], order.begin() + bounds[i],
+                           before);
     return order;
 }
 
@@ -110,20 +152,25 @@ QString NaploSor(Rendezes rendezes, const NaploRekord& rec, qint64 n, const Napl
     const QString feladat = TrimLeftFit(rec.szoveg(), 30);
     const QString allapot = TrimLeftFit(AllapotNev(rec.statusz()), 10);
     const QString datumok = rec.figykezd() + kBlank + rec.figyvege();
-    const QString szam = QStringLiteral(" [%1]").arg(n);
-    QStringList pieces;
+    const QString datum = rec.datum();
+    std::array<const QString*, 6> pieces{};
     switch (rendezes) {
     case Rendezes::Datumra:
-        pieces = {rec.datum(), kezelo, datumok, feladat, ceg, allapot};
+        pieces = {&datum, &kezelo, &datumok, &feladat, &ceg, &allapot};
         break;
     case Rendezes::Cegre:
-        pieces = {ceg, rec.datum(), kezelo, datumok, feladat, allapot};
+        pieces = {&ceg, &datum, &kezelo, &datumok, &feladat, &allapot};
         break;
     case Rendezes::Kezelore:
-        pieces = {kezelo, rec.datum(), datumok, feladat, ceg, allapot};
+        pieces = {&kezelo, &datum, &datumok, &feladat, &ceg, &allapot};
         break;
     }
-    return kBlank + pieces.join(kBlank) + kBlank + szam;
+    QString line;
+    line.reserve(128);
+    for (const QString* piece : pieces)
+        line += kBlank + *piece;
+    line += QLatin1String("  [") + QString::number(n) + QLatin1Char(']');
+    return line;
 }
 
 qint32 KodSzam(const QString& text)
@@ -169,13 +216,15 @@ QList<NaploListaSor> NaploListaEpites(const QList<NaploRekord>& entries, const N
                                       const QString& today)
 {
     const QList<qint64> kept = NaploSzures(entries, szuro);
-    QStringList lines;
-    lines.reserve(kept.size());
-    for (qint64 n : kept)
-        lines.append(NaploSor(rendezes, entries.at(n), n, nevek));
+    QStringList lines(kept.size());
+    QString* line = lines.data();
+    inSlices(kept.size(), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            line[i] = NaploSor(rendezes, entries.at(kept.at(i)), kept.at(i), nevek);
+    });
     QList<NaploListaSor> out;
     out.reserve(kept.size());
-    for (qsizetype i : sortedOrder(lines)) {
+    for (qsizetype i : sortedOrder(lines.size(), [&](qsizetype i) { return lines.at(i); })) {
         const qint64 n = kept.at(i);
         out.append({lines.at(i), Lejart(entries.at(n), today), n});
     }
@@ -186,7 +235,7 @@ void MagyarRendezes(QStringList& texts)
 {
     QStringList sorted;
     sorted.reserve(texts.size());
-    for (qsizetype i : sortedOrder(texts))
+    for (qsizetype i : sortedOrder(texts.size(), [&](qsizetype i) { return texts.at(i); }))
         sorted.append(texts.at(i));
     texts = sorted;
 }

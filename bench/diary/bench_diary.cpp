@@ -28,6 +28,15 @@ using namespace vx::assistant;
 
 namespace {
 
+// The best of `runs` figures that `measure` returns itself.
+double bestOf(int runs, const std::function<double()>& measure)
+{
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, measure());
+    return best;
+}
+
 double bestMs(int runs, const std::function<void()>& what)
 {
     double best = 1e18;
@@ -103,8 +112,12 @@ int main(int argc, char** argv)
     RegisterListView view(&list, &count, &search, &hint);
     const char* names[] = {"Dátumra", "Cégre", "Kezelőre"};
     for (int o = 0; o < 3; ++o) {
-        double engineMs = 0;
-        const double all = bestMs(runs, [&] {
+        double engineMs = 1e18;
+        // An empty list (the window opened for the first time) and a full one
+        // (a reload, whose old rows go first).
+        const auto load = [&](bool emptyFirst) {
+            if (emptyFirst)
+                view.load({});
             QElapsedTimer t;
             t.start();
             NaploNevek nevek;
@@ -113,20 +126,25 @@ int main(int argc, char** argv)
                     nevek.cegek.insert(c.kod(), c.text("cegnev"));
             const QList<NaploListaSor> sorok = NaploListaEpites(
                 naplo.all(), {}, Rendezes(o), nevek, QStringLiteral("2026.06.01"));
-            engineMs = t.nsecsElapsed() / 1e6;
-            if (!withList)
-                return;
-            QStringList lines;
-            lines.reserve(sorok.size());
-            for (const NaploListaSor& s : sorok)
-                lines.append(s.sor);
-            view.load(lines);
-            for (qsizetype i = 0; i < sorok.size(); ++i)
-                if (sorok[i].lejart)
-                    list.SetMarked(int(i), true);
-        });
-        std::printf("order %-9s lines sorted %.1f ms (%.1fx), into the list %.1f ms (%.1fx)\n",
-                    names[o], engineMs, engineMs / read, all, all / read);
+            engineMs = std::min(engineMs, t.nsecsElapsed() / 1e6);
+            if (withList) {
+                QStringList lines;
+                QList<bool> marks;
+                lines.reserve(sorok.size());
+                marks.reserve(sorok.size());
+                for (const NaploListaSor& s : sorok) {
+                    lines.append(s.sor);
+                    marks.append(s.lejart);
+                }
+                view.load(lines, marks);
+            }
+            return t.nsecsElapsed() / 1e6;
+        };
+        const double first = bestOf(runs, [&] { return load(true); });
+        const double again = bestOf(runs, [&] { return load(false); });
+        std::printf("order %-9s lines sorted %.1f ms (%.1fx), into an empty list %.1f ms (%.1fx),"
+                    " reloaded %.1f ms (%.1fx)\n",
+                    names[o], engineMs, engineMs / read, first, first / read, again, again / read);
     }
     const double day = bestMs(runs, [&] { (void)naplo.NapiDarab(QStringLiteral("2026.06.01")); });
     std::printf("calendar count of a day: %.1f ms\n", day);
