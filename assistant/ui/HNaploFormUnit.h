@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -84,7 +86,9 @@ private:
     VezerloEngine& m_engine;
     TNAPTlapForm* m_sheet = nullptr;
     RegisterListView* m_view;
-    // The record numbers of the rows, in list order: the export takes them.
+    // The entries as last loaded and the record numbers of the rows in list
+    // order: the export writes what the list shows.
+    QList<NaploRekord> m_entries;
     QList<qint64> m_listed;
     std::function<QString()> m_chooseExport;
 };
