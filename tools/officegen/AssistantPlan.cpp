@@ -2,6 +2,7 @@
 
 #include "assistant/engine/CegRekord.h"
 #include "assistant/engine/KezeloRekord.h"
+#include "assistant/engine/Naplo.h"
 #include "assistant/engine/Operators.h"
 #include "assistant/engine/Registry.h"
 #include "common/Config.h"
@@ -38,6 +39,48 @@ constexpr DemoOperator kOperators[] = {
     {u"KONYVELO", u"Könyvelő Ödön", false},
     {u"BERES", u"Bérszámfejtő Ágnes", false},
 };
+
+struct DemoDeadline
+{
+    int days;    // from today
+    int kinek;   // operator code, 0: everyone
+    int cegkod;  // company code, 0: every company
+    int statusz;
+    const char16_t* szoveg;
+};
+
+// An overdue task, two for today, a few ahead and one done.
+constexpr DemoDeadline kDeadlines[] = {
+    {-1, 2, 1, 0, u"ÁFA bevallás beküldése"},
+    {0, 0, 0, 0, u"Havi járulékbevallás (08-as)"},
+    {0, 3, 2, 0, u"Bérjegyzékek nyomtatása"},
+    {3, 2, 3, 0, u"Főkönyvi kivonat egyeztetése"},
+    {10, 0, 0, 0, u"Negyedéves zárás"},
+    {-7, 2, 4, 1, u"Banki kivonatok rögzítése"},
+};
+
+void writeDeadlines(assistant::Registry& registry, const QDate& today, int companies)
+{
+    assistant::Naplo naplo(registry);
+    if (!naplo.all().isEmpty())
+        return;
+    const QString todayText = today.toString(QStringLiteral("yyyy.MM.dd"));
+    for (const DemoDeadline& d : kDeadlines) {
+        assistant::NaploRekord rec;
+        rec.NaploRekordUrites();
+        const QDate due = today.addDays(d.days);
+        rec.setText(assistant::NaploRekord::kDatum, due.toString(QStringLiteral("yyyy.MM.dd")));
+        rec.setText(assistant::NaploRekord::kFigykezd,
+                    due.addDays(-5).toString(QStringLiteral("yyyy.MM.dd")));
+        rec.setText(assistant::NaploRekord::kFigyvege, due.toString(QStringLiteral("yyyy.MM.dd")));
+        rec.setInt32(assistant::NaploRekord::kKinek, d.kinek);
+        rec.setInt32(assistant::NaploRekord::kCegkod, d.cegkod <= companies ? d.cegkod : 0);
+        rec.setSzoveg(QString::fromUtf16(d.szoveg));
+        const qint64 n = naplo.NaploMentes(-1, rec, 1, todayText);
+        if (d.statusz != 0)
+            naplo.AllapotValtas(n, 1, todayText);
+    }
+}
 
 void makeFolder(FileSystem& fs, const QString& pathText)
 {
@@ -121,6 +164,8 @@ QString generateAssistantOffice(const QString& prefixHostFolder, const QString& 
             operators.saveKeepingPassword(-1, rec);
         }
     }
+    writeDeadlines(registry, options.today.isValid() ? options.today : QDate::currentDate(),
+                   options.companies);
     textfile::writeLines(fs, programFolder + QStringLiteral("\\munkadir.txt"), {kWorkFolder});
     return kWorkFolder;
 }
