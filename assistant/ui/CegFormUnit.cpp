@@ -5,7 +5,6 @@
 #include "assistant/engine/Registry.h"
 #include "assistant/ui/CegLapFormUnit.h"
 #include "assistant/ui/Controls.h"
-#include "assistant/ui/RegisterListControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/MsgBox.h"
@@ -47,20 +46,12 @@ QString lineOf(const CegRekord& rec, qint64 n)
 } // namespace
 
 TCegForm::TCegForm(CompanyData data, QWidget* parent)
-    : QDialog(parent), m_data(std::move(data)), m_year(QDate::currentDate().year())
+    : TRegisterListForm(parent, companyHeading(), QStringLiteral("Könyvelt cégek"), 132),
+      m_data(std::move(data)), m_year(QDate::currentDate().year())
 {
     setObjectName(QStringLiteral("CegForm"));
     setWindowTitle(QStringLiteral("Könyvelt cégek"));
 
-    const RegisterListControls list = makeRegisterListControls(
-        this, companyHeading(), QStringLiteral("Könyvelt cégek"), 132,
-        [this] { ModositGombClick(); }, [this] { KivalasztGombClick(); });
-    Label1 = list.Label1;
-    Lista = list.Lista;
-    TetelLabel = list.TetelLabel;
-    KeresoLabel = list.KeresoLabel;
-    TajekLabel = list.TajekLabel;
-    m_view = list.view;
     QFont bold = KeresoLabel->font();
     bold.setBold(true);
     KeresoLabel->setFont(bold);
@@ -84,7 +75,7 @@ TCegForm::TCegForm(CompanyData data, QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->addWidget(Label1);
     box->addWidget(Lista, 1);
-    box->addLayout(list.searchRow);
+    box->addLayout(searchRow());
     box->addLayout(imports);
     box->addLayout(edits);
     resize(sizeHint().width(), 480);
@@ -107,8 +98,7 @@ TCegForm::TCegForm(CompanyData data, QWidget* parent)
 void TCegForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_view->setMode(ok ? RegisterList::Mode::Register : RegisterList::Mode::Picker);
-    KivalasztGomb->setEnabled(!ok);
+    applyMode(KivalasztGomb);
     ListaBetoltes();
     Lista->setFocus();
 }
@@ -141,7 +131,8 @@ void TCegForm::HozzaadGombClick()
 
 void TCegForm::ModositGombClick()
 {
-    const int n = readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
+    const int n =
+        readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
     if (n >= 0)
         openSheet(n);
     Lista->setFocus();
@@ -151,7 +142,8 @@ void TCegForm::TorlesGombClick()
 {
     const int n = m_view->selectedRecord();
     if (n < 0) {
-        MsgBox::information(this, QStringLiteral("Először válassza ki a tételt, amit törölni szeretne!"));
+        MsgBox::information(this,
+                            QStringLiteral("Először válassza ki a tételt, amit törölni szeretne!"));
     } else {
         // Deleting cannot be undone here: Enter answers No.
         if (MsgBox::question(this, QStringLiteral("Biztosan ezt szeretné?"), MsgBox::Default::No))
@@ -163,26 +155,18 @@ void TCegForm::TorlesGombClick()
 
 void TCegForm::KivalasztGombClick()
 {
-    const int n = readSelected(
-        QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
-    if (n < 0)
-        return;
-    m_sheet->pozicio = n;
-    ok = true;
-    accept();
+    pickSelected(QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"),
+                 m_sheet->pozicio);
 }
 
-int TCegForm::readSelected(const QString& noneSelected)
+void TCegForm::readRecord(int n)
 {
-    return readSelectedRecord(this, *m_view, noneSelected,
-                              [this](int n) { *m_data.cegRekord = m_data.registry().readCeg(n); });
+    *m_data.cegRekord = m_data.registry().readCeg(n);
 }
 
 void TCegForm::toltesGombClick(ImportSource source)
 {
-    runWithErrorBox(this, [&] {
-        CompanyImport(m_data.registry(), *this, m_year).run(source);
-    });
+    runWithErrorBox(this, [&] { CompanyImport(m_data.registry(), *this, m_year).run(source); });
     ListaBetoltes();
     Lista->setFocus();
 }

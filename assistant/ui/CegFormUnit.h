@@ -2,16 +2,12 @@
 
 #include "assistant/engine/CompanyImport.h"
 #include "assistant/ui/CompanyData.h"
-#include "widgets/RegisterListView.h"
+#include "assistant/ui/RegisterListForm.h"
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
-
-namespace vx {
-class TExtListBox;
-}
 
 namespace vx::assistant {
 
@@ -21,7 +17,7 @@ class TCegLapForm;
 // are typed. In register mode (ok true when shown) a row opens the company
 // sheet and the siblings' lists can be imported; in picker mode (ok false)
 // "&Kiválaszt" leaves the chosen company in the shared company record.
-class TCegForm : public QDialog, private ImportUi
+class TCegForm : public TRegisterListForm, private ImportUi
 {
     Q_OBJECT
 
@@ -32,11 +28,6 @@ public:
     // The year whose lists and settings files the imports read.
     void setImportYear(int year) { m_year = year; }
 
-    QLabel* Label1;
-    TExtListBox* Lista;
-    QLabel* TetelLabel;
-    QLabel* KeresoLabel;
-    QLabel* TajekLabel;
     QPushButton* HozzaadGomb;
     QPushButton* ModositGomb;
     QPushButton* TorlesGomb;
@@ -47,16 +38,11 @@ public:
     QPushButton* KivalasztGomb;
     QPushButton* BezarasGomb;
 
-    bool ok = false;
-    int listapoz() const { return m_view->logic().listapoz(); }
-    void setListapoz(int row) { m_view->logic().setListapoz(row); }
-    const QString& kereso() const { return m_view->logic().kereso(); }
-
     void ListaBetoltes();
     void HozzaadGombClick();
-    void ModositGombClick();
+    void ModositGombClick() override;
     void TorlesGombClick();
-    void KivalasztGombClick();
+    void KivalasztGombClick() override;
     void toltesGombClick(ImportSource source);
 
 protected:
@@ -64,8 +50,7 @@ protected:
 
 private:
     void openSheet(qint64 pozicio);
-    // The selected record, read into the shared record; -1 when there is none.
-    int readSelected(const QString& noneSelected);
+    void readRecord(int n) override;
     // ImportUi
     void showMessage(const QString& text) override;
     bool confirm(const QString& question) override;
@@ -73,7 +58,6 @@ private:
 
     CompanyData m_data;
     TCegLapForm* m_sheet = nullptr;
-    RegisterListView* m_view;
     int m_year;
 };
 

@@ -5,7 +5,6 @@
 #include "assistant/engine/VezerloEngine.h"
 #include "assistant/ui/Controls.h"
 #include "assistant/ui/FELHlapFormUnit.h"
-#include "assistant/ui/RegisterListControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
 
@@ -18,20 +17,12 @@
 namespace vx::assistant {
 
 TFelhForm::TFelhForm(VezerloEngine& engine, QWidget* parent)
-    : QDialog(parent), m_engine(engine)
+    : TRegisterListForm(parent, QStringLiteral("SSz. User név   Státusz Kezelő neve"),
+                        QStringLiteral("Kezelők"), 82),
+      m_engine(engine)
 {
     setObjectName(QStringLiteral("FelhForm"));
     setWindowTitle(QStringLiteral("Kezelők adatai"));
-
-    const RegisterListControls list = makeRegisterListControls(
-        this, QStringLiteral("SSz. User név   Státusz Kezelő neve"), QStringLiteral("Kezelők"), 82,
-        [this] { ModositGombClick(); }, [this] { KivalasztGombClick(); });
-    Label1 = list.Label1;
-    Lista = list.Lista;
-    TetelLabel = list.TetelLabel;
-    KeresoLabel = list.KeresoLabel;
-    TajekLabel = list.TajekLabel;
-    m_view = list.view;
 
     HozzaadGomb = namedButton(this, "HozzaadGomb", QStringLiteral("&Hozzáad"));
     ModositGomb = namedButton(this, "ModositGomb", QStringLiteral("&Módosít"));
@@ -44,7 +35,7 @@ TFelhForm::TFelhForm(VezerloEngine& engine, QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->addWidget(Label1);
     box->addWidget(Lista, 1);
-    box->addLayout(list.searchRow);
+    box->addLayout(searchRow());
     box->addLayout(buttons);
     resize(sizeHint().width(), 420);
 
@@ -57,8 +48,7 @@ TFelhForm::TFelhForm(VezerloEngine& engine, QWidget* parent)
 void TFelhForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_view->setMode(ok ? RegisterList::Mode::Register : RegisterList::Mode::Picker);
-    KivalasztGomb->setEnabled(!ok);
+    applyMode(KivalasztGomb);
     ListaBetoltes();
     Lista->setFocus();
 }
@@ -90,7 +80,8 @@ void TFelhForm::HozzaadGombClick()
 
 void TFelhForm::ModositGombClick()
 {
-    const int n = readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
+    const int n =
+        readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
     if (n >= 0)
         openSheet(n);
     Lista->setFocus();
@@ -98,18 +89,12 @@ void TFelhForm::ModositGombClick()
 
 void TFelhForm::KivalasztGombClick()
 {
-    const int n = readSelected(QStringLiteral("Először jelöljön ki egy sort a listában!"));
-    if (n < 0)
-        return;
-    m_sheet->pozicio = n;
-    ok = true;
-    accept();
+    pickSelected(QStringLiteral("Először jelöljön ki egy sort a listában!"), m_sheet->pozicio);
 }
 
-int TFelhForm::readSelected(const QString& noneSelected)
+void TFelhForm::readRecord(int n)
 {
-    return readSelectedRecord(this, *m_view, noneSelected,
-                              [this](int n) { m_engine.kezeloRekord = m_engine.operators().read(n); });
+    m_engine.kezeloRekord = m_engine.operators().read(n);
 }
 
 } // namespace vx::assistant

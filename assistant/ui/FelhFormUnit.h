@@ -1,15 +1,11 @@
 #pragma once
 
-#include "widgets/RegisterListView.h"
+#include "assistant/ui/RegisterListForm.h"
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
-
-namespace vx {
-class TExtListBox;
-}
 
 namespace vx::assistant {
 
@@ -20,7 +16,7 @@ class VezerloEngine;
 // In register mode (ok true when shown) a row opens the operator sheet; in
 // picker mode (ok false) "&Kiválaszt" hands the chosen operator to the caller
 // in the shared operator record.
-class TFelhForm : public QDialog
+class TFelhForm : public TRegisterListForm
 {
     Q_OBJECT
 
@@ -29,37 +25,25 @@ public:
     // The operator sheet, created after this window.
     void setSheet(TFELHlapForm* sheet) { m_sheet = sheet; }
 
-    QLabel* Label1;
-    TExtListBox* Lista;
-    QLabel* TetelLabel;
-    QLabel* KeresoLabel;
-    QLabel* TajekLabel;
     QPushButton* HozzaadGomb;
     QPushButton* ModositGomb;
     QPushButton* KivalasztGomb;
     QPushButton* BezarasGomb;
 
-    bool ok = false;
-    int listapoz() const { return m_view->logic().listapoz(); }
-    void setListapoz(int row) { m_view->logic().setListapoz(row); }
-    const QString& kereso() const { return m_view->logic().kereso(); }
-
     void ListaBetoltes();
     void HozzaadGombClick();
-    void ModositGombClick();
-    void KivalasztGombClick();
+    void ModositGombClick() override;
+    void KivalasztGombClick() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void openSheet(qint64 pozicio);
-    // The selected record, read into the shared record; -1 when there is none.
-    int readSelected(const QString& noneSelected);
+    void readRecord(int n) override;
 
     VezerloEngine& m_engine;
     TFELHlapForm* m_sheet = nullptr;
-    RegisterListView* m_view;
 };
 
 } // namespace vx::assistant

@@ -4,7 +4,6 @@
 #include "assistant/engine/VezerloEngine.h"
 #include "assistant/ui/Controls.h"
 #include "assistant/ui/NAPTlapFormUnit.h"
-#include "assistant/ui/RegisterListControls.h"
 #include "common/IoError.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/ExtListBox.h"
@@ -60,20 +59,11 @@ private:
 } // namespace
 
 THNaploForm::THNaploForm(VezerloEngine& engine, QWidget* parent)
-    : QDialog(parent), m_engine(engine)
+    : TRegisterListForm(parent, NaploFejlec(Rendezes::Datumra), QStringLiteral("Határidők"), 118),
+      m_engine(engine)
 {
     setObjectName(QStringLiteral("HNaploForm"));
     setWindowTitle(QStringLiteral("Határidő napló"));
-
-    const RegisterListControls list = makeRegisterListControls(
-        this, NaploFejlec(Rendezes::Datumra), QStringLiteral("Határidők"), 118,
-        [this] { ModositGombClick(); }, [this] { KivalasztGombClick(); });
-    Label1 = list.Label1;
-    Lista = list.Lista;
-    TetelLabel = list.TetelLabel;
-    KeresoLabel = list.KeresoLabel;
-    TajekLabel = list.TajekLabel;
-    m_view = list.view;
 
     auto* rendezesBox = new QGroupBox(QStringLiteral("Rendezés"), this);
     RBdatumra = new QRadioButton(QStringLiteral("Dátumra"), rendezesBox);
@@ -114,8 +104,8 @@ THNaploForm::THNaploForm(VezerloEngine& engine, QWidget* parent)
     HozzaadGomb = namedButton(this, "HozzaadGomb", QStringLiteral("&Hozzáad"));
     ModositGomb = namedButton(this, "ModositGomb", QStringLiteral("&Módosít"));
     StatuszvaltasGomb = namedButton(this, "StatuszvaltasGomb", QStringLiteral("Feladat kész"));
-    CsoportosFeladatGomb = namedButton(this, "CsoportosFeladatGomb",
-                                       QStringLiteral("&Csoportos feladat előírás"));
+    CsoportosFeladatGomb =
+        namedButton(this, "CsoportosFeladatGomb", QStringLiteral("&Csoportos feladat előírás"));
     KivalasztGomb = namedButton(this, "KivalasztGomb", QStringLiteral("&Kiválaszt"));
     ExportGomb = namedButton(this, "ExportGomb", QStringLiteral("Exportálás naptárba (.ics)"));
     BezarasGomb = namedButton(this, "BezarasGomb", QStringLiteral("&Bezárás"));
@@ -130,7 +120,7 @@ THNaploForm::THNaploForm(VezerloEngine& engine, QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->addWidget(Label1);
     box->addWidget(Lista, 1);
-    box->addLayout(list.searchRow);
+    box->addLayout(searchRow());
     box->addLayout(filters);
     box->addLayout(buttons);
     resize(sizeHint().width(), 560);
@@ -159,8 +149,7 @@ THNaploForm::THNaploForm(VezerloEngine& engine, QWidget* parent)
 void THNaploForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_view->setMode(ok ? RegisterList::Mode::Register : RegisterList::Mode::Picker);
-    KivalasztGomb->setEnabled(!ok);
+    applyMode(KivalasztGomb);
     StatuszvaltasGomb->setEnabled(false);
     SzCegKod->clear();
     SzKinek->clear();
@@ -236,12 +225,17 @@ void THNaploForm::ListaClick()
     StatuszvaltasGomb->setEnabled(n >= 0);
     if (n < 0)
         return;
-    if (!runWithErrorBox(this, [&] { m_engine.naploRekord = m_engine.naplo().read(n); }))
+    if (!runWithErrorBox(this, [&] { readRecord(n); }))
         return;
     switch (m_engine.naploRekord.statusz()) {
-    case Aktiv: StatuszvaltasGomb->setText(QStringLiteral("Feladat kész")); break;
-    case Kesz: StatuszvaltasGomb->setText(QStringLiteral("Mégsincs kész")); break;
-    default: break;
+    case Aktiv:
+        StatuszvaltasGomb->setText(QStringLiteral("Feladat kész"));
+        break;
+    case Kesz:
+        StatuszvaltasGomb->setText(QStringLiteral("Mégsincs kész"));
+        break;
+    default:
+        break;
     }
 }
 
@@ -261,8 +255,8 @@ void THNaploForm::HozzaadGombClick()
 
 void THNaploForm::ModositGombClick()
 {
-    const int n = readSelected(
-        QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
+    const int n =
+        readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
     if (n >= 0)
         openSheet(n);
     Lista->setFocus();
@@ -293,18 +287,12 @@ void THNaploForm::CsoportosFeladatGombClick()
 
 void THNaploForm::KivalasztGombClick()
 {
-    const int n = readSelected(kNincsKijelolve);
-    if (n < 0)
-        return;
-    m_sheet->pozicio = n;
-    ok = true;
-    accept();
+    pickSelected(kNincsKijelolve, m_sheet->pozicio);
 }
 
-int THNaploForm::readSelected(const QString& noneSelected)
+void THNaploForm::readRecord(int n)
 {
-    return readSelectedRecord(this, *m_view, noneSelected,
-                              [this](int n) { m_engine.naploRekord = m_engine.naplo().read(n); });
+    m_engine.naploRekord = m_engine.naplo().read(n);
 }
 
 void THNaploForm::ExportGombClick()
@@ -313,11 +301,11 @@ void THNaploForm::ExportGombClick()
         MsgBox::information(this, QStringLiteral("A listában nincs exportálható bejegyzés."));
         return;
     }
-    const QString file = m_chooseExport
-                             ? m_chooseExport()
-                             : QFileDialog::getSaveFileName(this, QStringLiteral("Exportálás naptárba"),
-                                                            QStringLiteral("hataridok.ics"),
-                                                            QStringLiteral("iCalendar (*.ics)"));
+    const QString file =
+        m_chooseExport ? m_chooseExport()
+                       : QFileDialog::getSaveFileName(this, QStringLiteral("Exportálás naptárba"),
+                                                      QStringLiteral("hataridok.ics"),
+                                                      QStringLiteral("iCalendar (*.ics)"));
     if (file.isEmpty())
         return;
     NaploIcsEredmeny result;
@@ -325,8 +313,8 @@ void THNaploForm::ExportGombClick()
         result = NaploIcsExport(m_entries, m_listed, m_engine.naploNevek(),
                                 QDateTime::currentDateTimeUtc());
         QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(result.ical) != result.ical.size()
-            || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(result.ical) != result.ical.size() ||
+            !out.commit())
             throw IoError(winErrorFromErrno(errno), file, out.errorString());
     });
     if (!written)

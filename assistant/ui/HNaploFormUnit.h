@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assistant/engine/NaploLista.h"
-#include "widgets/RegisterListView.h"
+#include "assistant/ui/RegisterListForm.h"
 
 #include <QDialog>
 
@@ -13,10 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace vx {
-class TExtListBox;
-}
-
 namespace vx::assistant {
 
 class TNAPTlapForm;
@@ -26,7 +22,7 @@ class VezerloEngine;
 // list mode, date, company, operator and task text, the overdue ones in red.
 // In register mode (ok true when shown) a row opens the entry sheet; in picker
 // mode (ok false) "&Kiválaszt" leaves the chosen entry in the shared record.
-class THNaploForm : public QDialog
+class THNaploForm : public TRegisterListForm
 {
     Q_OBJECT
 
@@ -35,11 +31,6 @@ public:
     // The entry sheet, created after this window.
     void setSheet(TNAPTlapForm* sheet) { m_sheet = sheet; }
 
-    QLabel* Label1;
-    TExtListBox* Lista;
-    QLabel* TetelLabel;
-    QLabel* KeresoLabel;
-    QLabel* TajekLabel;
     QRadioButton* RBdatumra;
     QRadioButton* RBcegre;
     QRadioButton* RBkezelore;
@@ -56,21 +47,19 @@ public:
     QPushButton* ExportGomb;
     QPushButton* BezarasGomb;
 
-    bool ok = false;
-    int listapoz() const { return m_view->logic().listapoz(); }
-    void setListapoz(int row) { m_view->logic().setListapoz(row); }
-    const QString& kereso() const { return m_view->logic().kereso(); }
-
     void ListaBetoltes();
     void HozzaadGombClick();
-    void ModositGombClick();
+    void ModositGombClick() override;
     void StatuszvaltasGombClick();
     void CsoportosFeladatGombClick();
-    void KivalasztGombClick();
+    void KivalasztGombClick() override;
     void ExportGombClick();
 
     // Where the calendar export is written; asks the user unless a test set it.
-    void setExportFileChooser(std::function<QString()> choose) { m_chooseExport = std::move(choose); }
+    void setExportFileChooser(std::function<QString()> choose)
+    {
+        m_chooseExport = std::move(choose);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,11 +70,10 @@ private:
     NaploSzuro szuro() const;
     void ListaClick();
     void openSheet(qint64 pozicio);
-    int readSelected(const QString& noneSelected);
+    void readRecord(int n) override;
 
     VezerloEngine& m_engine;
     TNAPTlapForm* m_sheet = nullptr;
-    RegisterListView* m_view;
     // The entries as last loaded and the record numbers of the rows in list
     // order: the export writes what the list shows.
     QList<NaploRekord> m_entries;
