@@ -18,7 +18,7 @@
 #include <QRadioButton>
 
 #include <functional>
-#include <optional>
+#include <utility>
 
 namespace vx::assistant {
 
@@ -44,8 +44,11 @@ struct TNAPTlapForm::CodeField
     QLineEdit* name = nullptr;
     const RecordField* field = nullptr;
     std::function<QString(qint32)> nameOf;
-    // Shows the list as a picker: the chosen code and its name as stored.
-    std::function<std::optional<std::pair<qint32, QString>>()> choose;
+    // The list as a picker: it sets `ok` when a row was chosen, and the
+    // choice (its code and its name as stored) is in the shared record.
+    QDialog* picker = nullptr;
+    bool* ok = nullptr;
+    std::function<std::pair<qint32, QString>()> chosen;
 };
 
 TNAPTlapForm::TNAPTlapForm(VezerloEngine& engine, QWidget* parent)
@@ -143,28 +146,16 @@ TNAPTlapForm::TNAPTlapForm(VezerloEngine& engine, QWidget* parent)
 
 TNAPTlapForm::CodeField TNAPTlapForm::codeField(QObject* control)
 {
+    const KezeloRekord& kezelo = m_engine.kezeloRekord;
+    const CegRekord& ceg = m_engine.cegRekord;
     if (control == Ekinek)
         return {Ekinek, EFelhNev, &NaploRekord::kKinek,
-                [this](qint32 kod) { return m_engine.operators().KezeloNeve(kod); },
-                [this]() -> std::optional<std::pair<qint32, QString>> {
-                    m_felh->ok = false;
-                    m_felh->exec();
-                    if (!m_felh->ok)
-                        return std::nullopt;
-                    const KezeloRekord& rec = m_engine.kezeloRekord;
-                    return std::pair{rec.kod(), rec.nev()};
-                }};
+                [this](qint32 kod) { return m_engine.operators().KezeloNeve(kod); }, m_felh,
+                &m_felh->ok, [&kezelo] { return std::pair{kezelo.kod(), kezelo.nev()}; }};
     if (control == ECegKod)
         return {ECegKod, ECegNev, &NaploRekord::kCegkod,
-                [this](qint32 kod) { return m_engine.registry().CegNeve(kod); },
-                [this]() -> std::optional<std::pair<qint32, QString>> {
-                    m_ceg->ok = false;
-                    m_ceg->exec();
-                    if (!m_ceg->ok)
-                        return std::nullopt;
-                    const CegRekord& rec = m_engine.cegRekord;
-                    return std::pair{rec.kod(), rec.text("cegnev")};
-                }};
+                [this](qint32 kod) { return m_engine.registry().CegNeve(kod); }, m_ceg, &m_ceg->ok,
+                [&ceg] { return std::pair{ceg.kod(), ceg.text("cegnev")}; }};
     return {};
 }
 
@@ -243,12 +234,14 @@ void TNAPTlapForm::showName(const CodeField& f)
 
 void TNAPTlapForm::pick(const CodeField& f)
 {
-    const auto chosen = f.choose();
-    if (!chosen)
+    *f.ok = false;
+    f.picker->exec();
+    if (!*f.ok)
         return;
-    m_engine.naploRekord.setInt32(*f.field, chosen->first);
-    f.code->setText(QString::number(chosen->first));
-    f.name->setText(chosen->second);
+    const auto [kod, nev] = f.chosen();
+    m_engine.naploRekord.setInt32(*f.field, kod);
+    f.code->setText(QString::number(kod));
+    f.name->setText(nev);
 }
 
 bool TNAPTlapForm::eventFilter(QObject* watched, QEvent* event)

@@ -46,6 +46,9 @@ struct Office
 
     Office()
     {
+        update::setOfflineProbe([] { return true; });
+        MsgBox::setTestMode(true);
+        MsgBox::clearRecorded();
         QDir().mkpath(prefix.host(kOwn));
         fs.setCurrentFolder(kOwn);
         registry = std::make_unique<Registry>(fs, kOwn, kOwn);
@@ -66,6 +69,7 @@ struct Office
         engine().setToday(QDate(2026, 3, 10));
         engine().FormActivate();
     }
+    ~Office() { update::setOfflineProbe({}); }
     VezerloEngine& engine() { return windows->vezerloForm().engine(); }
     TNAPTlapForm& sheet() { return windows->naptLapForm(); }
     Naplo naplo() { return Naplo(*registry); }
@@ -127,14 +131,6 @@ class TestDiarySheet : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        update::setOfflineProbe([] { return true; });
-        MsgBox::setTestMode(true);
-        MsgBox::clearRecorded();
-    }
-    void cleanup() { update::setOfflineProbe({}); }
-
     void activationFillsTheControls_data()
     {
         QTest::addColumn<bool>("isNew");
@@ -242,13 +238,13 @@ private Q_SLOTS:
         Office o;
         QStringList seen;
         o.openNew([&](TNAPTlapForm& s) {
-            for (const char* date : {"20260401", "20260320"}) {
+            for (const char* date : {"20260320", "20260401"}) {
                 typeOver(s.EDatum, QString::fromLatin1(date));
                 leave(s.EDatum);
                 seen << s.EFigyKezd->displayText() << s.EFigyVege->displayText();
             }
         });
-        QCOMPARE(seen, (QStringList{u"2026.04.01"_s, u"2026.04.01"_s, u"2026.03.20"_s, u"2026.03.20"_s}));
+        QCOMPARE(seen, (QStringList{u"2026.03.20"_s, u"2026.03.20"_s, u"2026.04.01"_s, u"2026.04.01"_s}));
     }
 
     void operatorFieldsFollowTheRadioAndTheCode()
