@@ -47,12 +47,22 @@ public:
     // The entry's record number; -1 for a new entry.
     qint64 pozicio = -1;
 
+    void FormActivate();
     void RogzitesGombClick();
+    // The radio rule: the operator's code and name only with "Egy kiválasztott:".
+    void RBClick();
+    void EDatumExit();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct CodeField;
+    CodeField codeField(QObject* control);
+    void showName(const CodeField& f);
+    void pick(const CodeField& f);
+
     VezerloEngine& m_engine;
     TFelhForm* m_felh = nullptr;
     TCegForm* m_ceg = nullptr;
