@@ -46,7 +46,10 @@ public:
             color = option.palette.color(group, QPalette::HighlightedText);
         painter->setFont(font);
         painter->setPen(color);
-        const QRect text = option.rect.adjusted(2, 0, 0, 0);
+        // The accents of capitals rise above the ascent: the row leaves room
+        // for them above the text.
+        const int room = fullRowAscent(font) - QFontMetrics(font).ascent();
+        const QRect text = option.rect.adjusted(2, room, 0, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                           index.data(Qt::DisplayRole).toString());
         painter->restore();

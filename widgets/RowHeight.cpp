@@ -7,14 +7,19 @@
 
 namespace vx {
 
-int fullRowHeight(const QFont& font)
+int fullRowAscent(const QFont& font)
 {
     const QFontMetrics metrics(font);
     const QRect capitals = metrics.tightBoundingRect(QStringLiteral("ÁÉÍÓÖŐÚÜŰ"));
+    return std::max(metrics.ascent(), -capitals.top());
+}
+
+int fullRowHeight(const QFont& font)
+{
+    const QFontMetrics metrics(font);
     const QRect descenders = metrics.tightBoundingRect(QStringLiteral("gjpqy_,;"));
-    const int above = std::max(metrics.ascent(), -capitals.top());
     const int below = std::max(metrics.descent(), descenders.bottom() + 1);
-    return above + below + std::max(0, metrics.leading());
+    return fullRowAscent(font) + below + std::max(0, metrics.leading());
 }
 
 QSize FullHeightDelegate::sizeHint(const QStyleOptionViewItem& option,

@@ -13,6 +13,9 @@ namespace vx {
 // and descent. Rows of the plain text height cut the accents off, and "Ö"
 // then reads as "O".
 int fullRowHeight(const QFont& font);
+// Where the baseline of such a row lies below its top: text drawn from the
+// top at the font's ascent would lose the accents that rise above it.
+int fullRowAscent(const QFont& font);
 
 // A delegate that draws as the standard one (check boxes included) but gives
 // every row at least the full height of the view's font.

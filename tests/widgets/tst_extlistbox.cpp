@@ -104,6 +104,36 @@ private Q_SLOTS:
             QCOMPARE(list.visualItemRect(list.item(i)).height(), list.ItemHeight());
     }
 
+    // The dots of "Ö" are drawn in full on the first row, marked or not:
+    // the row has more ink than one holding "O".
+    void accentsOfTheFirstRowShow()
+    {
+        for (const bool marked : {false, true}) {
+            int ink[2] = {0, 0};
+            const QString texts[2] = {u"O"_qs, u"Ö"_qs};
+            for (int i = 0; i < 2; ++i) {
+                TExtListBox list;
+                QPalette palette = list.palette();
+                palette.setColor(QPalette::Base, Qt::white);
+                palette.setColor(QPalette::Text, Qt::black);
+                list.setPalette(palette);
+                list.setFont(fixedPitchFont());
+                list.setFontItem(fixedPitchFont(), Qt::black);
+                list.addItem(texts[i]);
+                list.SetMarked(0, marked);
+                list.resize(200, 100);
+                list.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&list));
+                const QImage image = list.viewport()->grab().toImage();
+                const QRect rect = list.visualItemRect(list.item(0)) & image.rect();
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        ink[i] += image.pixelColor(x, y).lightness() < 160;
+            }
+            QVERIFY2(ink[1] > ink[0], marked ? "marked" : "plain");
+        }
+    }
+
     // Marked rows in the marked colour; a selected row, marked or not, in the
     // highlight text colour.
     void drawing()
