@@ -28,12 +28,6 @@ namespace {
 // the records' empty date, and an incomplete one is kept as typed.
 const QString kDatumMaszk = QStringLiteral("0000.00.00; ");
 
-// A code field's number; a field holding nothing of a number counts as 0.
-qint32 kodSzam(const QString& text)
-{
-    return NumericFilter(text).isEmpty() ? 0 : KodSzam(text);
-}
-
 } // namespace
 
 // An operator or company code with the name beside it and the list that
@@ -224,7 +218,7 @@ void TNAPTlapForm::showName(const CodeField& f)
     runWithErrorBox(this, [&] {
         qint32 kod = 0;
         try {
-            kod = kodSzam(typed);
+            kod = KodSzam(typed);
         } catch (const ConversionError&) {
             return; // no name; storing tells what is wrong with the code
         }
@@ -287,8 +281,8 @@ void TNAPTlapForm::RogzitesGombClick()
     const bool saved = runWithErrorBox(this, [&] {
         // Both codes are read before anything is stored: a code that is not
         // a whole number stops the save with its message.
-        const qint32 kinek = kodSzam(Ekinek->text());
-        const qint32 cegkod = kodSzam(ECegKod->text());
+        const qint32 kinek = KodSzam(Ekinek->text());
+        const qint32 cegkod = KodSzam(ECegKod->text());
         rec.setText(NaploRekord::kDatum, EDatum->displayText());
         rec.setText(NaploRekord::kFigykezd, EFigyKezd->displayText());
         rec.setText(NaploRekord::kFigyvege, EFigyVege->displayText());
