@@ -100,6 +100,12 @@ QByteArray Record::textBytes(const RecordField& f) const
     return m_bytes.mid(f.offset + 1, countedLength(m_bytes, f));
 }
 
+QByteArrayView Record::textView(const RecordField& f) const
+{
+    checkKind(f, FieldKind::Text);
+    return QByteArrayView(m_bytes.constData() + f.offset + 1, countedLength(m_bytes, f));
+}
+
 QString Record::text(const RecordField& f) const
 {
     checkKind(f, FieldKind::Text);

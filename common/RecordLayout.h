@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <span>
@@ -120,6 +121,9 @@ public:
     void setFlag(const RecordField& f, bool on, int index = 0);
     // The counted characters, never more than the field holds.
     QByteArray textBytes(const RecordField& f) const;
+    // The same without a copy, valid while the record is unchanged: long
+    // lists compare and filter by it.
+    QByteArrayView textView(const RecordField& f) const;
     QString text(const RecordField& f) const;
     // Cut at the field's capacity; the characters after it become zero.
     void setTextBytes(const RecordField& f, const QByteArray& bytes);

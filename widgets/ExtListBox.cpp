@@ -115,6 +115,26 @@ void TExtListBox::SetMarkedRows(const QList<bool>& marks)
     viewport()->update();
 }
 
+void TExtListBox::SetItems(const QStringList& lines, const QList<bool>& marks)
+{
+    const int wanted = int(lines.size());
+    if (count() > wanted)
+        model()->removeRows(wanted, count() - wanted);
+    const int reused = count();
+    {
+        // Texts and marks only change how the rows are drawn; one repaint
+        // below shows them all.
+        const QSignalBlocker quiet(model());
+        for (int row = 0; row < reused; ++row)
+            item(row)->setText(lines.at(row));
+    }
+    if (wanted > reused)
+        addItems(lines.mid(reused));
+    QList<bool> all = marks;
+    all.resize(wanted, false);
+    SetMarkedRows(all);
+}
+
 int TExtListBox::ItemHeight() const
 {
     return std::max(fullRowHeight(font()), fullRowHeight(m_fontItem));

@@ -34,6 +34,10 @@ public:
     // notice per row would make loading a long list slow. Rows past the end
     // of `marks` keep their mark.
     void SetMarkedRows(const QList<bool>& marks);
+    // Replaces every row with `lines`, marked by `marks` (rows past its end
+    // unmarked). Rows already there take the new texts in place: a reload of
+    // a long list need not delete and make every row again.
+    void SetItems(const QStringList& lines, const QList<bool>& marks = {});
 
     // Every row has this height: the full height of the taller of the two fonts.
     int ItemHeight() const;

@@ -45,10 +45,7 @@ void RegisterListView::load(const QStringList& lines, const QList<bool>& marks)
 {
     m_logic.setLines(lines);
     const QSignalBlocker block(m_list);
-    m_list->clear();
-    m_list->addItems(lines);
-    if (!marks.isEmpty())
-        m_list->SetMarkedRows(marks);
+    m_list->SetItems(lines, marks);
     showSelection();
     showState();
 }

@@ -93,7 +93,7 @@ int Naplo::NapiDarab(const QString& datum)
     const QByteArray wanted = toCp1250(datum);
     int count = 0;
     for (const Record& r : store.readAll())
-        if (r.textBytes(NaploRekord::kDatum) == wanted)
+        if (r.textView(NaploRekord::kDatum) == QByteArrayView(wanted))
             ++count;
     return count;
 }

@@ -145,30 +145,54 @@ QString NaploNevek::CegNeve(qint32 kod) const
     return kod == 0 ? QStringLiteral("Összes cég") : cegek.value(kod);
 }
 
+namespace {
+
+// Appends the text without its leading blanks, cut or filled with blanks to
+// the width.
+void appendFit(QString& line, QStringView text, int width)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == kBlank)
+        ++start;
+    const QStringView kept = text.mid(start, std::min<qsizetype>(width, text.size() - start));
+    line += kept;
+    line += QString(width - kept.size(), kBlank);
+}
+
+void appendText(QString& line, const NaploRekord& rec, const RecordField& field)
+{
+    const QByteArrayView bytes = rec.textView(field);
+    line += fromCp1250(bytes.data(), bytes.size());
+}
+
+} // namespace
+
 QString NaploSor(Rendezes rendezes, const NaploRekord& rec, qint64 n, const NaploNevek& nevek)
 {
-    const QString kezelo = TrimLeftFit(nevek.KezeloNeve(rec.kinek()), 10);
-    const QString ceg = TrimLeftFit(nevek.CegNeve(rec.cegkod()), 20);
-    const QString feladat = TrimLeftFit(rec.szoveg(), 30);
-    const QString allapot = TrimLeftFit(AllapotNev(rec.statusz()), 10);
-    const QString datumok = rec.figykezd() + kBlank + rec.figyvege();
-    const QString datum = rec.datum();
-    std::array<const QString*, 6> pieces{};
-    switch (rendezes) {
-    case Rendezes::Datumra:
-        pieces = {&datum, &kezelo, &datumok, &feladat, &ceg, &allapot};
-        break;
-    case Rendezes::Cegre:
-        pieces = {&ceg, &datum, &kezelo, &datumok, &feladat, &allapot};
-        break;
-    case Rendezes::Kezelore:
-        pieces = {&kezelo, &datum, &datumok, &feladat, &ceg, &allapot};
-        break;
-    }
+    enum Piece { Datum, Kezelo, Datumok, Feladat, Ceg, Allapot };
+    static constexpr Piece kDatumra[] = {Datum, Kezelo, Datumok, Feladat, Ceg, Allapot};
+    static constexpr Piece kCegre[] = {Ceg, Datum, Kezelo, Datumok, Feladat, Allapot};
+    static constexpr Piece kKezelore[] = {Kezelo, Datum, Datumok, Feladat, Ceg, Allapot};
+    const Piece* order = rendezes == Rendezes::Cegre      ? kCegre
+                         : rendezes == Rendezes::Kezelore ? kKezelore
+                                                          : kDatumra;
     QString line;
-    line.reserve(128);
-    for (const QString* piece : pieces)
-        line += kBlank + *piece;
+    line.reserve(136);
+    for (int i = 0; i < 6; ++i) {
+        line += kBlank;
+        switch (order[i]) {
+        case Datum: appendText(line, rec, NaploRekord::kDatum); break;
+        case Kezelo: appendFit(line, nevek.KezeloNeve(rec.kinek()), 10); break;
+        case Datumok:
+            appendText(line, rec, NaploRekord::kFigykezd);
+            line += kBlank;
+            appendText(line, rec, NaploRekord::kFigyvege);
+            break;
+        case Feladat: appendFit(line, rec.szoveg(), 30); break;
+        case Ceg: appendFit(line, nevek.CegNeve(rec.cegkod()), 20); break;
+        case Allapot: appendFit(line, AllapotNev(rec.statusz()), 10); break;
+        }
+    }
     line += QLatin1String("  [") + QString::number(n) + QLatin1Char(']');
     return line;
 }
@@ -185,7 +209,7 @@ qint32 KodSzam(const QString& text)
 
 bool Lejart(const NaploRekord& rec, const QString& today)
 {
-    return rec.textBytes(NaploRekord::kDatum) < toCp1250(today);
+    return rec.textView(NaploRekord::kDatum) < QByteArrayView(toCp1250(today));
 }
 
 QList<qint64> NaploSzures(const QList<NaploRekord>& entries, const NaploSzuro& szuro)
@@ -198,7 +222,7 @@ QList<qint64> NaploSzures(const QList<NaploRekord>& entries, const NaploSzuro& s
         const NaploRekord& rec = entries.at(n);
         if (!modAdmits(szuro.mod, rec.statusz()))
             continue;
-        if (!datum.isEmpty() && rec.textBytes(NaploRekord::kDatum) != datum)
+        if (!datum.isEmpty() && rec.textView(NaploRekord::kDatum) != QByteArrayView(datum))
             continue;
         if (cegkod != 0 && rec.cegkod() != cegkod)
             continue;
@@ -222,11 +246,13 @@ QList<NaploListaSor> NaploListaEpites(const QList<NaploRekord>& entries, const N
         for (qsizetype i = begin; i < end; ++i)
             line[i] = NaploSor(rendezes, entries.at(kept.at(i)), kept.at(i), nevek);
     });
+    // Overdue by the bytes of the date texts, as Lejart tells.
+    const QByteArray todayBytes = toCp1250(today);
     QList<NaploListaSor> out;
     out.reserve(kept.size());
     for (qsizetype i : sortedOrder(lines.size(), [&](qsizetype i) { return lines.at(i); })) {
         const qint64 n = kept.at(i);
-        out.append({lines.at(i), Lejart(entries.at(n), today), n});
+        out.append({lines.at(i), entries.at(n).textView(NaploRekord::kDatum) < todayBytes, n});
     }
     return out;
 }
