@@ -1,15 +1,10 @@
 #include "assistant/engine/Naplo.h"
 #include "assistant/engine/NaploIcs.h"
-#include "assistant/engine/Operators.h"
-#include "assistant/engine/Registry.h"
-#include "assistant/ui/AssistantWindows.h"
 #include "assistant/ui/HNaploFormUnit.h"
 #include "assistant/ui/NAPTlapFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
-#include "common/FileSystem.h"
 #include "common/RegisterList.h"
-#include "common/update/Offline.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/assistant/AssistantOffice.h"
 #include "tests/support/WhenModal.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/MsgBox.h"
@@ -18,7 +13,6 @@
 #include <QAccessible>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,15 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 using namespace vx;
 using namespace vx::assistant;
 using vx::test::whenModal;
 
 namespace {
 
-const QString kOwn = QStringLiteral("C:\\ORVEX");
 const QString kToday = QStringLiteral("2026.03.10");
 
 struct Entry
@@ -57,37 +48,18 @@ const Entry kEntries[] = {
     {u"2026.03.10", Modositva, u"", 0, u"Módosított"},
 };
 
-// An office whose work folder is the own folder, with two operators without
-// passwords, three companies and the entries above.
-struct Office
+// An office with two operators without passwords, three companies and the
+// entries above, started on kToday.
+struct Office : test::AssistantOffice
 {
-    test::TempPrefix prefix;
-    FileSystem fs{prefix.driveMap()};
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<AssistantWindows> windows;
     QHash<QString, qint32> codes;
 
     Office()
     {
-        QDir().mkpath(prefix.host(kOwn));
-        fs.setCurrentFolder(kOwn);
-        registry = std::make_unique<Registry>(fs, kOwn, kOwn);
-        registry->AdatfajlNyitas();
-        Operators ops(*registry, Config{}.passwordKey);
-        for (const char16_t* name : {u"Anna", u"Béla"}) {
-            KezeloRekord k;
-            k.setUsernev(QString::fromUtf16(name).toUpper());
-            k.setNev(QString::fromUtf16(name));
-            ops.saveWithPassword(-1, k, QString());
-        }
-        for (const char16_t* name : {u"Pék Bt", u"Alma Zrt", u"Oázis Kft"}) {
-            CegRekord c;
-            c.CegRekordUrites();
-            c.setText("cegnev", QString::fromUtf16(name));
-            registry->appendCeg(c);
-            codes.insert(QString::fromUtf16(name), c.kod());
-        }
-        Naplo naplo(*registry);
+        addOperator(QStringLiteral("Anna"));
+        addOperator(QStringLiteral("Béla"));
+        for (const char16_t* name : {u"Pék Bt", u"Alma Zrt", u"Oázis Kft"})
+            codes.insert(QString::fromUtf16(name), addCompany(QString::fromUtf16(name)));
         for (const Entry& e : kEntries) {
             NaploRekord r;
             r.NaploRekordUrites();
@@ -96,16 +68,12 @@ struct Office
             r.setInt32(NaploRekord::kCegkod, codes.value(QString::fromUtf16(e.ceg)));
             r.setInt32(NaploRekord::kKinek, e.kinek);
             r.setSzoveg(QString::fromUtf16(e.szoveg));
-            naplo.NaploMentes(-1, r, 1, kToday);
+            naplo().NaploMentes(-1, r, 1, kToday);
         }
-        windows = std::make_unique<AssistantWindows>(fs, Config{});
-        main().engine().setToday(QDate(2026, 3, 10));
-        if (!main().engine().FormActivate())
+        if (!start(QDate(2026, 3, 10)))
             qFatal("the office did not start");
     }
-    TVezerloForm& main() { return windows->vezerloForm(); }
     THNaploForm& diary() { return windows->hNaploForm(); }
-    Naplo naplo() { return Naplo(*registry); }
 
     // Runs `inside` while the diary is up in register mode, as "&Határidők"
     // opens it.
@@ -147,14 +115,6 @@ class TestDiaryList : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        update::setOfflineProbe([] { return true; });
-        MsgBox::setTestMode(true);
-        MsgBox::clearRecorded();
-    }
-    void cleanup() { update::setOfflineProbe({}); }
-
     // The list mode admits its statuses; the date filter keeps only entries
     // due on exactly that day, in every mode.
     void listModesAndDateFilter_data()

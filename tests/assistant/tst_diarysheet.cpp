@@ -1,21 +1,14 @@
-#include "assistant/engine/CegRekord.h"
 #include "assistant/engine/Naplo.h"
-#include "assistant/engine/Operators.h"
-#include "assistant/engine/Registry.h"
-#include "assistant/ui/AssistantWindows.h"
 #include "assistant/ui/CegFormUnit.h"
 #include "assistant/ui/FelhFormUnit.h"
 #include "assistant/ui/NAPTlapFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
-#include "common/FileSystem.h"
-#include "common/update/Offline.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/assistant/AssistantOffice.h"
 #include "tests/support/WhenModal.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/MsgBox.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,48 +24,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kOwn = QStringLiteral("C:\\ORVEX");
 const QString kToday = QStringLiteral("2026.03.10");
 
 // An office with two operators without passwords (the first logs in) and one
-// company.
-struct Office
+// company, started on kToday.
+struct Office : test::AssistantOffice
 {
-    test::TempPrefix prefix;
-    FileSystem fs{prefix.driveMap()};
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<AssistantWindows> windows;
     qint32 cegkod = 0;
 
     Office()
     {
-        update::setOfflineProbe([] { return true; });
-        MsgBox::setTestMode(true);
-        MsgBox::clearRecorded();
-        QDir().mkpath(prefix.host(kOwn));
-        fs.setCurrentFolder(kOwn);
-        registry = std::make_unique<Registry>(fs, kOwn, kOwn);
-        registry->AdatfajlNyitas();
-        Operators ops(*registry, Config{}.passwordKey);
-        for (const char16_t* name : {u"Irodavezető", u"Könyvelő Ödön"}) {
-            KezeloRekord rec;
-            rec.setUsernev(QString::fromUtf16(name).left(5).toUpper());
-            rec.setNev(QString::fromUtf16(name));
-            ops.saveWithPassword(-1, rec, QString());
-        }
-        CegRekord ceg;
-        ceg.CegRekordUrites();
-        ceg.setText("cegnev", QStringLiteral("Alfa Kft."));
-        registry->appendCeg(ceg);
-        cegkod = ceg.kod();
-        windows = std::make_unique<AssistantWindows>(fs, Config{});
-        engine().setToday(QDate(2026, 3, 10));
-        engine().FormActivate();
+        addOperator(QStringLiteral("Irodavezető"));
+        addOperator(QStringLiteral("Könyvelő Ödön"));
+        cegkod = addCompany(QStringLiteral("Alfa Kft."));
+        start(QDate(2026, 3, 10));
     }
-    ~Office() { update::setOfflineProbe({}); }
-    VezerloEngine& engine() { return windows->vezerloForm().engine(); }
     TNAPTlapForm& sheet() { return windows->naptLapForm(); }
-    Naplo naplo() { return Naplo(*registry); }
 
     // Opens the sheet on `rec` as entry `pozicio` and runs `action` in it;
     // whether the sheet was accepted.
@@ -370,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(all[0].figykezd(), QStringLiteral("2026.  .  "));
         QCOMPARE(all[0].kinek(), 0);
         QCOMPARE(o.engine().naploRekord.bytes(), all[0].bytes());
-        QCOMPARE(o.prefix.read(kOwn + QStringLiteral("\\naptback.dta")), first.normalized());
+        QCOMPARE(o.prefix.read(Office::kOwn + QStringLiteral("\\naptback.dta")), first.normalized());
     }
 
     void codeNotAWholeNumberStopsTheSave_data()
