@@ -186,10 +186,20 @@ double TextToFloat(const QString& text)
 
 QString TrimLeftFit(const QString& text, int width)
 {
+    QString out;
+    AppendTrimLeftFit(out, text, width);
+    return out;
+}
+
+void AppendTrimLeftFit(QString& out, QStringView text, int width)
+{
+    width = std::max(width, 0);
     qsizetype start = 0;
     while (start < text.size() && text.at(start) == kBlank)
         ++start;
-    return PadRight(cut(text.mid(start), width), width);
+    const QStringView kept = text.mid(start).left(width);
+    out += kept;
+    out += QString(width - kept.size(), kBlank);
 }
 
 QString TrimSpaces(const QString& text)

@@ -51,6 +51,8 @@ bool ConfirmDialog(Messenger& messenger);
 int BracketNumber(const QString& text);    // throws ConversionError
 double TextToFloat(const QString& text);   // throws ConversionError
 QString TrimLeftFit(const QString& text, int width);
+// The same appended to `out`, for lines built from many pieces.
+void AppendTrimLeftFit(QString& out, QStringView text, int width);
 QString TrimSpaces(const QString& text);
 
 } // namespace vx

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -28,23 +27,30 @@ QCollator magyarCollator()
     return c;
 }
 
-// Runs work(begin, end) over [0, n) in slices on every core; a short list
-// stays on the calling thread.
-template<typename Work>
-void inSlices(qsizetype n, const Work& work)
+// The bounds of the slices that split [0, n) over the cores: {0, ..., n}. A
+// short list is one slice, worked on the calling thread.
+std::vector<qsizetype> sliceBounds(qsizetype n)
 {
     constexpr qsizetype kSmallest = 4096;
     const qsizetype cores = std::max(1u, std::thread::hardware_concurrency());
     const qsizetype slices = std::clamp<qsizetype>(n / kSmallest, 1, cores);
-    if (slices == 1) {
-        work(0, n);
-        return;
-    }
-    std::vector<std::thread> threads;
     const qsizetype step = (n + slices - 1) / slices;
-    for (qsizetype begin = step; begin < n; begin += step)
-        threads.emplace_back(work, begin, std::min(n, begin + step));
-    work(0, std::min(n, step));
+    std::vector<qsizetype> bounds{0};
+    for (qsizetype end = step; end < n; end += step)
+        bounds.push_back(end);
+    bounds.push_back(n);
+    return bounds;
+}
+
+// Runs work(begin, end) for each slice, every slice but the first on a
+// thread of its own.
+template<typename Work>
+void inSlices(const std::vector<qsizetype>& bounds, const Work& work)
+{
+    std::vector<std::thread> threads;
+    for (size_t i = 2; i < bounds.size(); ++i)
+        threads.emplace_back(work, bounds[i - 1], bounds[i]);
+    work(bounds[0], bounds[1]);
     for (std::thread& t : threads)
         t.join();
 }
@@ -55,8 +61,9 @@ void inSlices(qsizetype n, const Work& work)
 template<typename Text>
 QList<qsizetype> sortedOrder(qsizetype count, const Text& text)
 {
+    const std::vector<qsizetype> bounds = sliceBounds(count);
     std::vector<std::optional<QCollatorSortKey>> keys(count);
-    inSlices(count, [&](qsizetype begin, qsizetype end) {
+    inSlices(bounds, [&](qsizetype begin, qsizetype end) {
         const QCollator collator = magyarCollator();
         for (qsizetype i = begin; i < end; ++i)
             keys[i].emplace(collator.sortKey(text(i)));
@@ -66,14 +73,9 @@ QList<qsizetype> sortedOrder(qsizetype count, const Text& text)
     const auto before = [&](qsizetype a, qsizetype b) { return keys[a]->compare(*keys[b]) < 0; };
     // Each slice sorted on its own core, then merged in slice order, which
     // keeps equal texts in their order.
-    std::vector<qsizetype> bounds{0};
-    std::mutex boundsMutex;
-    inSlices(count, [&](qsizetype begin, qsizetype end) {
+    inSlices(bounds, [&](qsizetype begin, qsizetype end) {
         std::stable_sort(order.begin() + begin, order.begin() + end, before);
-        const std::lock_guard<std::mutex> hold(boundsMutex);
-        bounds.push_back(end);
     });
-    std::sort(bounds.begin(), bounds.end());
     for (size_t i = 2; i < bounds.size(); ++i)
         std::inplace_merge(order.begin(), order.begin() + bounds[i - 1], order.begin() + bounds[i],
                            before);
@@ -135,6 +137,18 @@ QString NaploFejlec(Rendezes rendezes)
     }
 }
 
+NaploNevek NaploNevek::from(const QList<KezeloRekord>& operators, const QList<CegRekord>& companies)
+{
+    NaploNevek nevek;
+    for (const KezeloRekord& k : operators)
+        if (!nevek.kezelok.contains(k.kod()))
+            nevek.kezelok.insert(k.kod(), k.nev());
+    for (const CegRekord& c : companies)
+        if (!nevek.cegek.contains(c.kod()))
+            nevek.cegek.insert(c.kod(), c.text("cegnev"));
+    return nevek;
+}
+
 QString NaploNevek::KezeloNeve(qint32 kod) const
 {
     return kod == 0 ? QStringLiteral("Mindenki") : kezelok.value(kod);
@@ -146,18 +160,6 @@ QString NaploNevek::CegNeve(qint32 kod) const
 }
 
 namespace {
-
-// Appends the text without its leading blanks, cut or filled with blanks to
-// the width.
-void appendFit(QString& line, QStringView text, int width)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start) == kBlank)
-        ++start;
-    const QStringView kept = text.mid(start, std::min<qsizetype>(width, text.size() - start));
-    line += kept;
-    line += QString(width - kept.size(), kBlank);
-}
 
 void appendText(QString& line, const NaploRekord& rec, const RecordField& field)
 {
@@ -182,15 +184,15 @@ QString NaploSor(Rendezes rendezes, const NaploRekord& rec, qint64 n, const Napl
         line += kBlank;
         switch (order[i]) {
         case Datum: appendText(line, rec, NaploRekord::kDatum); break;
-        case Kezelo: appendFit(line, nevek.KezeloNeve(rec.kinek()), 10); break;
+        case Kezelo: AppendTrimLeftFit(line, nevek.KezeloNeve(rec.kinek()), 10); break;
         case Datumok:
             appendText(line, rec, NaploRekord::kFigykezd);
             line += kBlank;
             appendText(line, rec, NaploRekord::kFigyvege);
             break;
-        case Feladat: appendFit(line, rec.szoveg(), 30); break;
-        case Ceg: appendFit(line, nevek.CegNeve(rec.cegkod()), 20); break;
-        case Allapot: appendFit(line, AllapotNev(rec.statusz()), 10); break;
+        case Feladat: AppendTrimLeftFit(line, rec.szoveg(), 30); break;
+        case Ceg: AppendTrimLeftFit(line, nevek.CegNeve(rec.cegkod()), 20); break;
+        case Allapot: AppendTrimLeftFit(line, AllapotNev(rec.statusz()), 10); break;
         }
     }
     line += QLatin1String("  [") + QString::number(n) + QLatin1Char(']');
@@ -207,9 +209,14 @@ qint32 KodSzam(const QString& text)
     return value;
 }
 
+bool Lejart(const NaploRekord& rec, QByteArrayView today)
+{
+    return rec.textView(NaploRekord::kDatum) < today;
+}
+
 bool Lejart(const NaploRekord& rec, const QString& today)
 {
-    return rec.textView(NaploRekord::kDatum) < QByteArrayView(toCp1250(today));
+    return Lejart(rec, QByteArrayView(toCp1250(today)));
 }
 
 QList<qint64> NaploSzures(const QList<NaploRekord>& entries, const NaploSzuro& szuro)
@@ -242,17 +249,16 @@ QList<NaploListaSor> NaploListaEpites(const QList<NaploRekord>& entries, const N
     const QList<qint64> kept = NaploSzures(entries, szuro);
     QStringList lines(kept.size());
     QString* line = lines.data();
-    inSlices(kept.size(), [&](qsizetype begin, qsizetype end) {
+    inSlices(sliceBounds(kept.size()), [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
             line[i] = NaploSor(rendezes, entries.at(kept.at(i)), kept.at(i), nevek);
     });
-    // Overdue by the bytes of the date texts, as Lejart tells.
     const QByteArray todayBytes = toCp1250(today);
     QList<NaploListaSor> out;
     out.reserve(kept.size());
     for (qsizetype i : sortedOrder(lines.size(), [&](qsizetype i) { return lines.at(i); })) {
         const qint64 n = kept.at(i);
-        out.append({lines.at(i), entries.at(n).textView(NaploRekord::kDatum) < todayBytes, n});
+        out.append({lines.at(i), Lejart(entries.at(n), QByteArrayView(todayBytes)), n});
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assistant/engine/CegRekord.h"
+#include "assistant/engine/KezeloRekord.h"
 #include "assistant/engine/NaploRekord.h"
 
 #include <QHash>
@@ -27,6 +29,8 @@ QString NaploFejlec(Rendezes rendezes);
 // an empty name.
 struct NaploNevek
 {
+    static NaploNevek from(const QList<KezeloRekord>& operators, const QList<CegRekord>& companies);
+
     QHash<qint32, QString> kezelok;
     QHash<qint32, QString> cegek;
     QString KezeloNeve(qint32 kod) const;
@@ -53,6 +57,8 @@ struct NaploSzuro
 // An entry due before today, by the bytes of the date texts: an empty or
 // incomplete date counts as earlier.
 bool Lejart(const NaploRekord& rec, const QString& today);
+// The same against today's date as stored bytes, for a long list.
+bool Lejart(const NaploRekord& rec, QByteArrayView today);
 
 struct NaploListaSor
 {

@@ -23,7 +23,7 @@ bool NaploRekord::differsInSubstance(const NaploRekord& other) const
         if (int32(*f) != other.int32(*f))
             return true;
     for (const RecordField* f : {&kDatum, &kFigykezd, &kFigyvege, &kSzoveg})
-        if (textBytes(*f) != other.textBytes(*f))
+        if (textView(*f) != other.textView(*f))
             return true;
     return false;
 }

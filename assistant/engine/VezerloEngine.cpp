@@ -291,14 +291,7 @@ namespace vx::assistant {
 
 NaploNevek VezerloEngine::naploNevek()
 {
-    NaploNevek nevek;
-    for (const KezeloRekord& k : operators().all())
-        if (!nevek.kezelok.contains(k.kod()))
-            nevek.kezelok.insert(k.kod(), k.nev());
-    for (const CegRekord& c : registry().cegAll())
-        if (!nevek.cegek.contains(c.kod()))
-            nevek.cegek.insert(c.kod(), c.text("cegnev"));
-    return nevek;
+    return NaploNevek::from(operators().all(), registry().cegAll());
 }
 
 void VezerloEngine::NaptarEllenorzes()

@@ -120,12 +120,9 @@ int main(int argc, char** argv)
                 view.load({});
             QElapsedTimer t;
             t.start();
-            NaploNevek nevek;
-            for (const CegRekord& c : registry.cegAll())
-                if (!nevek.cegek.contains(c.kod()))
-                    nevek.cegek.insert(c.kod(), c.text("cegnev"));
-            const QList<NaploListaSor> sorok = NaploListaEpites(
-                naplo.all(), {}, Rendezes(o), nevek, QStringLiteral("2026.06.01"));
+            const QList<NaploListaSor> sorok =
+                NaploListaEpites(naplo.all(), {}, Rendezes(o), NaploNevek::from({}, registry.cegAll()),
+                                 QStringLiteral("2026.06.01"));
             engineMs = std::min(engineMs, t.nsecsElapsed() / 1e6);
             if (withList) {
                 QStringList lines;
