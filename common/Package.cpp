@@ -7,9 +7,6 @@
 #include "common/PackedDecoder.h"
 #include "common/WinFile.h"
 
-#include <QSaveFile>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -24,10 +21,7 @@ constexpr qint64 kBlock = 64000;
 class OutputBlock
 {
 public:
-    OutputBlock(QSaveFile& out, const QString& pathText)
-        : m_out(out), m_pathText(pathText), m_data(new unsigned char[kBlock])
-    {
-    }
+    explicit OutputBlock(TempWrite& out) : m_out(out), m_data(new unsigned char[kBlock]) {}
 
     void put(unsigned char value, unsigned count)
     {
@@ -45,17 +39,15 @@ public:
     {
         for (qint64 i = 0; i < m_fill; ++i)
             m_xor ^= m_data[i];
-        errno = 0;
-        if (m_fill > 0 && m_out.write(reinterpret_cast<const char*>(m_data.get()), m_fill) != m_fill)
-            throw IoError(errno ? winErrorFromErrno(errno) : ErrGeneral, m_pathText, m_out.errorString());
+        if (m_fill > 0)
+            m_out.write(reinterpret_cast<const char*>(m_data.get()), m_fill);
         m_fill = 0;
     }
 
     quint8 checksum() const { return m_xor; }
 
 private:
-    QSaveFile& m_out;
-    const QString& m_pathText;
+    TempWrite& m_out;
     std::unique_ptr<unsigned char[]> m_data;
     qint64 m_fill = 0;
     quint8 m_xor = 0;
@@ -113,30 +105,16 @@ void Kicsomagol(FileSystem& fs, const QString& input, quint8& xorOut, quint32 to
         throw IoError(in.error(), input);
     // The unpacked file replaces the old one only once it is whole: a failure
     // halfway (a full disk) leaves the previous version in place.
-    const auto parsed = fs.parse(output);
-    int error = ErrPathNotFound;
-    const QString host = parsed ? fs.resolveHost(*parsed, false, &error) : QString();
-    if (host.isNull())
-        throw IoError(error, output);
-    const FileFacts facts = fs.facts(output);
-    if (facts.isFolder || (facts.exists && facts.readOnly))
-        throw IoError(ErrAccessDenied, output);
-    QSaveFile out(host);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        throw IoError(ErrAccessDenied, output, out.errorString());
+    TempWrite out(fs, output);
 
-    OutputBlock block(out, output);
+    OutputBlock block(out);
     PackedDecoder decoder;
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlock]);
     qint64 n;
     while ((n = in.read(reinterpret_cast<char*>(buffer.get()), kBlock)) > 0)
         decoder.feed(buffer.get(), n, [&block](unsigned char v, unsigned c) { block.put(v, c); });
     block.flush();
-    errno = 0;
-    if (!out.commit())
-        throw IoError(errno ? winErrorFromErrno(errno) : ErrGeneral, output, out.errorString());
-    fs.noteChanged(host);
+    out.commit();
     xorOut = block.checksum();
 }
 

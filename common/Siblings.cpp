@@ -14,10 +14,10 @@ QString s(const char16_t* text)
 // Built on first use, so that other files' constants may be made from it.
 const std::array<ProductInfo, 10>& table()
 {
-    const QString workFile = QStringLiteral("MUNKADIR.TXT");
-    const QString importWorkFile = QStringLiteral("munkadir.txt");
-    const QString versionLater = s(u"A program verziószáma az első belépés után fog frissülni!");
-    const QString notDownloaded = s(u"Nem volt sikeres a letöltés!");
+    static const QString workFile = QStringLiteral("MUNKADIR.TXT");
+    static const QString importWorkFile = QStringLiteral("munkadir.txt");
+    static const QString versionLater = s(u"A program verziószáma az első belépés után fog frissülni!");
+    static const QString notDownloaded = s(u"Nem volt sikeres a letöltés!");
     static const std::array<ProductInfo, 10> products = {{
         {.product = Product::Payrix,
          .code = QStringLiteral("PXW"),
