@@ -183,7 +183,7 @@ void VezerloEngine::KezeloKivalasztas()
             m_ui.setUserName(result.nev);
         return;
     }
-    m_ui.showMessage(QStringLiteral("Hibás kezelő név/jelszó páros. Hozzáférés megtagadva."));
+    m_ui.showMessage(kHibasBelepes);
     BejelentkezettKezelo = -1;
 }
 
