@@ -70,6 +70,10 @@ private:
     OpenRetry m_retry;
 };
 
+// A name in a folder's path text, one backslash between them: a folder that
+// already ends in one (a drive's root) keeps it.
+QString joinedPath(const QString& folder, const QString& name);
+
 // One past the largest `kod` of the records, at least 1.
 qint32 pastLargestCode(const QList<Record>& records, const RecordField& kod);
 
