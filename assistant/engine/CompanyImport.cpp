@@ -45,13 +45,6 @@ Source sourceOf(ImportSource source)
     return {Product::Tallix, &lists::kCeglist, 0};
 }
 
-QString joined(QString folder, const QString& name)
-{
-    if (!folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('\\');
-    return folder + name;
-}
-
 QString listFileName(ImportSource source, int year)
 {
     switch (source) {
@@ -246,7 +239,7 @@ bool CompanyImport::workFolder(ImportSource source, QString* folder)
 {
     const ProductInfo& info = productInfo(sourceOf(source).product);
     FileSystem& fs = m_registry.fs();
-    const QString marker = joined(info.installFolder, info.importWorkFile);
+    const QString marker = joinedPath(info.installFolder, info.importWorkFile);
     if (!fs.fileExists(marker)) {
         m_ui.showMessage(QStringLiteral("Nem látom a %1-t telepítve! Ellenőrizze a telepítési útvonalat!")
                              .arg(info.name));
@@ -267,7 +260,7 @@ bool CompanyImport::workFolder(ImportSource source, QString* folder)
 bool CompanyImport::readList(ImportSource source, const QString& folder, QByteArray* bytes)
 {
     FileSystem& fs = m_registry.fs();
-    const QString path = joined(folder, listFileName(source, m_year));
+    const QString path = joinedPath(folder, listFileName(source, m_year));
     WinFile file;
     for (int attempt = 1;; ++attempt) {
         if (file.open(fs, path, WinFile::Read))
@@ -308,13 +301,14 @@ void CompanyImport::completeFromSettings(ImportSource source, const QString& fol
     if (size == 0 || !plainFolderName(konyvtar))
         return;
     FileSystem& fs = m_registry.fs();
-    const QString yearFolder = joined(joined(folder, TrimSpaces(konyvtar)), QString::number(m_year));
+    const QString companyFolder = joinedPath(folder, TrimSpaces(konyvtar));
+    const QString yearFolder = joinedPath(companyFolder, QString::number(m_year));
     if (!fs.folderExists(yearFolder))
         return;
-    const QString path = source == ImportSource::Payrix
-                             ? joined(yearFolder, QStringLiteral("ABEVCONF.DTA"))
-                             : joined(joined(folder, TrimSpaces(konyvtar)),
-                                      QStringLiteral("ABVC%1.DTA").arg(m_year));
+    const QString path =
+        source == ImportSource::Payrix
+            ? joinedPath(yearFolder, QStringLiteral("ABEVCONF.DTA"))
+            : joinedPath(companyFolder, QStringLiteral("ABVC%1.DTA").arg(m_year));
     WinFile file;
     if (!file.open(fs, path, WinFile::Read))
         return;

@@ -106,16 +106,8 @@ qint64 Operators::save(qint64 pozicio, KezeloRekord& rec, const std::optional<QS
         return pozicio;
     }
     RecordStore::Lock held(operators);
-    RecordStore config = m_registry.NyitVagyLetrehoz(files::kConfig, kConfigRekordLayout);
-    RecordStore::Lock counting(config); // the companies' counter shares the record
-    Record counters = config.read(0);
-    qint32 next = std::max(counters.int32(kKovKezelokod), 1);
-    for (const Record& r : operators.readAll())
-        if (r.int32(KezeloRekord::kKod) >= next)
-            next = r.int32(KezeloRekord::kKod) + 1;
-    rec.setKod(next);
-    counters.setInt32(kKovKezelokod, next + 1);
-    config.write(0, counters);
+    rec.setKod(m_registry.allocateCode(
+        kKovKezelokod, pastLargestCode(operators.readAll(), KezeloRekord::kKod)));
     rec.setPassword(jelszo.value_or(QString()), m_key);
     return operators.append(rec);
 }

@@ -12,12 +12,12 @@ namespace {
 
 constexpr const RecordField& kKovCegkod = kConfigRekordLayout.field("kovCegkod");
 
-QString joined(const QString& folder, const QString& name)
+} // namespace
+
+QString joinedPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(QLatin1Char('\\')) ? folder + name : folder + QLatin1Char('\\') + name;
 }
-
-} // namespace
 
 Registry::Registry(FileSystem& fs, QString workFolder, QString programFolder, OpenRetry retry)
     : m_fs(fs), m_workFolder(std::move(workFolder)), m_programFolder(std::move(programFolder)),
@@ -27,7 +27,7 @@ Registry::Registry(FileSystem& fs, QString workFolder, QString programFolder, Op
 
 QString Registry::workFile(const QString& name) const
 {
-    return joined(m_workFolder, name);
+    return joinedPath(m_workFolder, name);
 }
 
 RecordStore Registry::NyitVagyLetrehoz(const QString& fileName, const RecordLayout& layout) const
@@ -56,7 +56,7 @@ void Registry::AdatfajlNyitas()
 
 void Registry::RegiCegadatAtvetel(RecordStore& into)
 {
-    const QString path = joined(m_programFolder, files::kRegiCegadat);
+    const QString path = joinedPath(m_programFolder, files::kRegiCegadat);
     WinFile old;
     if (!old.open(m_fs, path, WinFile::Read)) {
         if (old.error() == ErrFileNotFound || old.error() == ErrPathNotFound)
@@ -85,11 +85,8 @@ void Registry::CegkodRendezes()
     RecordStore config = NyitVagyLetrehoz(files::kConfig, kConfigRekordLayout);
     RecordStore::Lock counting(config);
     Record counters = config.read(0);
-    qint32 next = std::max(counters.int32(kKovCegkod), 1);
     const QList<Record> all = companies.readAll();
-    for (const Record& r : all)
-        if (r.int32(CegRekord::kKod) >= next)
-            next = r.int32(CegRekord::kKod) + 1;
+    qint32 next = std::max(counters.int32(kKovCegkod), pastLargestCode(all, CegRekord::kKod));
     for (qint64 i = 0; i < all.size(); ++i) {
         if (all[i].int32(CegRekord::kKod) != 0)
             continue;
@@ -124,30 +121,34 @@ void Registry::writeCeg(qint64 n, const CegRekord& rec)
     NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout).write(n, rec);
 }
 
+qint32 pastLargestCode(const QList<Record>& records, const RecordField& kod)
+{
+    qint32 past = 1;
+    for (const Record& r : records)
+        if (r.int32(kod) >= past)
+            past = r.int32(kod) + 1;
+    return past;
+}
+
 qint32 Registry::CegkodKiosztas(RecordStore& companies)
 {
-    qint32 candidate = 1;
-    for (const Record& r : companies.readAll())
-        if (r.int32(CegRekord::kKod) >= candidate)
-            candidate = r.int32(CegRekord::kKod) + 1;
-    return CegkodKiosztas(candidate);
+    return CegkodKiosztas(pastLargestCode(companies.readAll(), CegRekord::kKod));
 }
 
 qint32 Registry::CegkodKiosztas(qint32 candidate)
 {
+    return allocateCode(kKovCegkod, candidate);
+}
+
+qint32 Registry::allocateCode(const RecordField& counter, qint32 candidate)
+{
     RecordStore config = NyitVagyLetrehoz(files::kConfig, kConfigRekordLayout);
-    // The operators' counter shares the record.
     RecordStore::Lock counting(config);
     Record counters = config.read(0);
-    const qint32 next = counters.int32(kKovCegkod);
-    if (candidate < next) {
-        candidate = next;
-        counters.setInt32(kKovCegkod, next + 1);
-    } else {
-        counters.setInt32(kKovCegkod, candidate + 1);
-    }
+    const qint32 code = std::max(candidate, counters.int32(counter));
+    counters.setInt32(counter, code + 1);
     config.write(0, counters);
-    return candidate;
+    return code;
 }
 
 qint64 Registry::appendCeg(CegRekord& rec)

@@ -54,6 +54,9 @@ public:
     // least 1): raises it to `kovCegkod` and moves the counter on. An import
     // that appends thousands of companies does not read the register each time.
     qint32 CegkodKiosztas(qint32 candidate);
+    // The same on either counter of "config.dta" (`kovCegkod`, `kovKezelokod`),
+    // which share its one record and its lock.
+    qint32 allocateCode(const RecordField& counter, qint32 candidate);
     // Archives record n into "tcegadatuj.dta" and closes the gap.
     void deleteCeg(qint64 n);
     // "Összes cég" for 0, the `cegnev` of the first company with the code,
@@ -66,5 +69,12 @@ private:
     QString m_programFolder;
     OpenRetry m_retry;
 };
+
+// A name in a folder's path text, one backslash between them: a folder that
+// already ends in one (a drive's root) keeps it.
+QString joinedPath(const QString& folder, const QString& name);
+
+// One past the largest `kod` of the records, at least 1.
+qint32 pastLargestCode(const QList<Record>& records, const RecordField& kod);
 
 } // namespace vx::assistant

@@ -102,6 +102,15 @@ bool UpdateManager::inDevelopmentFolder() const
     return IsDevelopmentTarget(m_engine.ownFolder, m_engine.config().developmentMarker);
 }
 
+void UpdateManager::fetchVersionAndList(const ProductInfo& p)
+{
+    quint8 done = 0;
+    if (update::ListaBetoltesHTTP(fetcher(), m_engine.fs(), p.installFolder, done, p.versionFile,
+                                  update::folderAddress(m_engine.config().updateBaseUrl, p.product)))
+        m_engine.online = false;
+    m_engine.vegzett = done;
+}
+
 QString UpdateManager::todayMonthDay() const
 {
     return m_engine.todayText.mid(5, 2) + m_engine.todayText.mid(8, 2);
@@ -127,7 +136,6 @@ void UpdateManager::startupCheck()
     if (!startupCheckDue() || !m_engine.online)
         return;
     FileSystem& fs = m_engine.fs();
-    const QString base = m_engine.config().updateBaseUrl;
     for (int s = 0; s < kSiblingCount; ++s) {
         const ProductInfo& p = productInfo(siblingAt(s));
         if (!fs.folderExists(p.installFolder))
@@ -135,11 +143,7 @@ void UpdateManager::startupCheck()
         const QString& installed = m_engine.installedVersions[s];
         if (installed.left(5) == m_engine.knownVersions[s] && !(installed.mid(6, 4) < todayMonthDay()))
             continue;
-        quint8 done = 0;
-        if (update::ListaBetoltesHTTP(fetcher(), fs, p.installFolder, done, p.versionFile,
-                                      update::folderAddress(base, p.product)))
-            m_engine.online = false;
-        m_engine.vegzett = done;
+        fetchVersionAndList(p);
     }
     const Launcher row = m_engine.launcher();
     for (int s = 0; s < kSiblingCount; ++s) {
@@ -231,11 +235,7 @@ void UpdateManager::ownUpdateCheck()
     const ProductInfo& p = productInfo(Product::Assistant);
     if (!m_engine.fs().folderExists(p.installFolder))
         return;
-    quint8 done = 0;
-    if (update::ListaBetoltesHTTP(fetcher(), m_engine.fs(), p.installFolder, done, p.versionFile,
-                                  update::folderAddress(m_engine.config().updateBaseUrl, p.product)))
-        m_engine.online = false;
-    m_engine.vegzett = done;
+    fetchVersionAndList(p);
     if (inDevelopmentFolder())
         return;
     // The files are fetched into the install folder and the renaming program

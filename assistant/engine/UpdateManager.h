@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+namespace vx {
+struct ProductInfo;
+}
+
 namespace vx::update {
 class HttpFetcher;
 }
@@ -69,6 +73,9 @@ public:
 private:
     update::HttpFetcher& fetcher();
     bool inDevelopmentFolder() const;
+    // A product's version file and list into its install folder; a lost
+    // connection clears the online flag.
+    void fetchVersionAndList(const ProductInfo& p);
     QString todayMonthDay() const;
     void handOver();
 

@@ -1,5 +1,6 @@
 #include "assistant/engine/VezerloEngine.h"
 
+#include "assistant/engine/SupportFiles.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 #include "common/TextFile.h"
@@ -145,9 +146,7 @@ bool VezerloEngine::readWorkFolder()
         endProgram();
         return false;
     }
-    workFolder = line;
-    while (workFolder.size() > 3 && workFolder.endsWith(QLatin1Char('\\')))
-        workFolder.chop(1);
+    workFolder = folderText(line);
     return true;
 }
 
@@ -183,7 +182,7 @@ void VezerloEngine::KezeloKivalasztas()
             m_ui.setUserName(result.nev);
         return;
     }
-    m_ui.showMessage(QStringLiteral("Hibás kezelő név/jelszó páros. Hozzáférés megtagadva."));
+    m_ui.showMessage(kHibasBelepes);
     BejelentkezettKezelo = -1;
 }
 
