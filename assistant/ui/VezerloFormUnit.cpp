@@ -269,9 +269,14 @@ void TVezerloForm::CeglistaGombClick()
 
 void TVezerloForm::HataridoGombClick()
 {
+    openDiary(QString());
+}
+
+void TVezerloForm::openDiary(const QString& day)
+{
     if (!m_forms.hNaplo)
         return;
-    m_forms.hNaplo->SzDatum->clear();
+    m_forms.hNaplo->SzDatum->setText(day);
     m_forms.hNaplo->ok = true; // register mode
     showModal(m_forms.hNaplo);
 }
@@ -286,11 +291,7 @@ void TVezerloForm::Naptar1Click()
 
 void TVezerloForm::Naptar1DblClick()
 {
-    if (!m_forms.hNaplo)
-        return;
-    m_forms.hNaplo->SzDatum->setText(VezerloEngine::dateText(Naptar1->selectedDate()));
-    m_forms.hNaplo->ok = true;
-    showModal(m_forms.hNaplo);
+    openDiary(VezerloEngine::dateText(Naptar1->selectedDate()));
 }
 
 void TVezerloForm::FelhasznaloGombClick()
