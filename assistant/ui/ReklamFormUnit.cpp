@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/ProgramStarter.h"
 #include "widgets/MsgBox.h"
+#include "widgets/TextColour.h"
 #include "widgets/TitleBar.h"
 
 #include <QLabel>
@@ -27,11 +28,8 @@ QLabel* label(QWidget* parent, const char* name, int top, int pointSize = 0, boo
         f.setPointSize(pointSize);
     f.setBold(bold);
     l->setFont(f);
-    if (colour.isValid()) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, colour);
-        l->setPalette(p);
-    }
+    if (colour.isValid())
+        setTextColour(l, colour);
     l->move(0, top);
     return l;
 }

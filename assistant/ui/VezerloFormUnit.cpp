@@ -8,6 +8,7 @@
 #include "assistant/ui/ReklamFormUnit.h"
 #include "assistant/ui/RendInfoFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
+#include "common/Siblings.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MsgBox.h"
@@ -40,16 +41,10 @@ struct Place
     int x, y, w, h;
 };
 
-// The sibling rows, in the launcher's order.
-constexpr std::array<Place, kSiblingCount> kLaunch = {{
-    {"PXWgomb", u"PayrixWIN", 16, 24, 177, 73},
-    {"SVWgomb", u"SolvaWIN", 200, 24, 169, 73},
-    {"LDWgomb", u"LedraWIN", 376, 24, 169, 73},
-    {"KVWgomb", u"KvantaWIN", 552, 24, 169, 73},
-    {"TLXWgomb", u"TallixWIN", 728, 24, 177, 73},
-}};
-constexpr std::array<const char*, kSiblingCount> kDownload = {
-    "PXWletoltGomb", "SVWletoltGomb", "LDWletoltGomb", "KVWletoltGomb", "TLXWletoltGomb"};
+// The sibling columns in the launcher's order: left edge and width. The
+// buttons' names and first captions come from the siblings' table.
+constexpr std::array<std::pair<int, int>, kSiblingCount> kSiblingColumns = {{
+    {16, 177}, {200, 169}, {376, 169}, {552, 169}, {728, 177}}};
 
 constexpr Place kNevjegy{"NevjegyGomb", u"Névjegy, elérhetőségek", 16, 408, 177, 25};
 constexpr Place kBejelentkezes{"BejelentkezesGomb", u"Másik kezelő bejelentkezése", 16, 440, 177, 28};
@@ -62,11 +57,18 @@ constexpr Place kHatarido{"HataridoGomb", u"&Határidők", 808, 456, 97, 49};
 constexpr Place kMentes{"MentesGomb", u"&Mentés", 704, 512, 97, 49};
 constexpr Place kKilepes{"KilepesGomb", u"&Kilépés", 808, 512, 97, 49};
 
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption,
+                    const QRect& place)
+{
+    QPushButton* b = namedButton(parent, name.toLatin1().constData(), caption);
+    b->setGeometry(place);
+    return b;
+}
+
 QPushButton* button(QWidget* parent, const Place& p)
 {
-    QPushButton* b = namedButton(parent, p.name, QString::fromUtf16(p.caption));
-    b->setGeometry(p.x, p.y, p.w, p.h);
-    return b;
+    return button(parent, QString::fromLatin1(p.name), QString::fromUtf16(p.caption),
+                  {p.x, p.y, p.w, p.h});
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y)
@@ -131,9 +133,12 @@ void TVezerloForm::buildControls()
     setPalette(white);
 
     for (int s = 0; s < kSiblingCount; ++s) {
-        launchButtons[s] = button(this, kLaunch[s]);
-        const Place below{kDownload[s], u"", kLaunch[s].x, 104, kLaunch[s].w, 49};
-        downloadButtons[s] = button(this, below);
+        const ProductInfo& sibling = productInfo(launcherSiblings()[s]);
+        const auto [x, width] = kSiblingColumns[s];
+        // Until the first activation a launch button shows the bare name.
+        launchButtons[s] =
+            button(this, sibling.launchButton, sibling.bareCaption, {x, 24, width, 73});
+        downloadButtons[s] = button(this, sibling.downloadButton, QString(), {x, 104, width, 49});
         connect(launchButtons[s], &QPushButton::clicked, this,
                 [this, s] { guarded([this, s] { m_engine->gombClick(s); }); });
         connect(downloadButtons[s], &QPushButton::clicked, this,
@@ -264,9 +269,14 @@ void TVezerloForm::CeglistaGombClick()
 
 void TVezerloForm::HataridoGombClick()
 {
+    openDiary(QString());
+}
+
+void TVezerloForm::openDiary(const QString& day)
+{
     if (!m_forms.hNaplo)
         return;
-    m_forms.hNaplo->SzDatum->clear();
+    m_forms.hNaplo->SzDatum->setText(day);
     m_forms.hNaplo->ok = true; // register mode
     showModal(m_forms.hNaplo);
 }
@@ -281,11 +291,7 @@ void TVezerloForm::Naptar1Click()
 
 void TVezerloForm::Naptar1DblClick()
 {
-    if (!m_forms.hNaplo)
-        return;
-    m_forms.hNaplo->SzDatum->setText(VezerloEngine::dateText(Naptar1->selectedDate()));
-    m_forms.hNaplo->ok = true;
-    showModal(m_forms.hNaplo);
+    openDiary(VezerloEngine::dateText(Naptar1->selectedDate()));
 }
 
 void TVezerloForm::FelhasznaloGombClick()

@@ -144,6 +144,9 @@ protected:
 
 private:
     void buildControls();
+    // The diary list in register mode, limited to `day` (yyyy.mm.dd) or not
+    // limited when it is empty.
+    void openDiary(const QString& day);
 
     std::unique_ptr<VezerloEngine> m_engine;
     VezerloForms m_forms;

@@ -4,7 +4,7 @@
 #include "assistant/ui/CegLapFormUnit.h"
 #include "assistant/ui/AssistantWindows.h"
 #include "assistant/ui/VezerloFormUnit.h"
-#include "common/update/Offline.h"
+#include "tests/assistant/AssistantOffice.h"
 #include "tests/assistant/WorkFolder.h"
 #include "tests/support/WhenModal.h"
 #include "widgets/ExtListBox.h"
@@ -321,19 +321,10 @@ private Q_SLOTS:
 
     void ceglistaOpensTheRegisterMode()
     {
-        const QString own = QStringLiteral("C:\\ORVEX");
-        test::TempPrefix prefix;
-        FileSystem fs(prefix.driveMap());
-        QDir().mkpath(prefix.host(own));
-        fs.setCurrentFolder(own);
-        Registry registry(fs, own, own);
-        registry.AdatfajlNyitas();
-        CegRekord alfa = company(QStringLiteral("Alfa"));
-        registry.appendCeg(alfa);
-        update::setOfflineProbe([] { return true; });
-        AssistantWindows windows(fs, Config{});
-        TVezerloForm& main = windows.vezerloForm();
-        QVERIFY(main.engine().FormActivate());
+        test::AssistantOffice office;
+        office.addCompany(QStringLiteral("Alfa"));
+        QVERIFY(office.start(QDate(2025, 3, 5)));
+        TVezerloForm& main = office.main();
         auto* list = main.findChild<TCegForm*>();
         QVERIFY(list);
         list->ok = false;
@@ -345,7 +336,6 @@ private Q_SLOTS:
             list->reject();
         });
         QTest::mouseClick(main.CeglistaGomb, Qt::LeftButton);
-        update::setOfflineProbe({});
         QVERIFY(registerMode);
         QCOMPARE(rows, 1);
     }

@@ -1,20 +1,16 @@
 #include "assistant/engine/FelhLista.h"
 #include "assistant/engine/Operators.h"
-#include "assistant/engine/Registry.h"
 #include "assistant/ui/AssistantWindows.h"
 #include "assistant/ui/FELHlapFormUnit.h"
 #include "assistant/ui/FelhFormUnit.h"
 #include "assistant/ui/UserLoginFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
-#include "common/FileSystem.h"
-#include "common/update/Offline.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/assistant/AssistantOffice.h"
 #include "tests/support/WhenModal.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/MsgBox.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +24,6 @@ using vx::test::whenModal;
 
 namespace {
 
-const QString kOwn = QStringLiteral("C:\\ORVEX");
 const int kKey = Config{}.passwordKey;
 
 struct Person
@@ -40,20 +35,11 @@ struct Person
 };
 
 // An office whose work folder is the own folder, with the given operators.
-struct Office
+struct Office : test::AssistantOffice
 {
-    test::TempPrefix prefix;
-    FileSystem fs{prefix.driveMap()};
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<AssistantWindows> windows;
-
     explicit Office(std::initializer_list<Person> people)
     {
-        QDir().mkpath(prefix.host(kOwn));
-        fs.setCurrentFolder(kOwn);
-        registry = std::make_unique<Registry>(fs, kOwn, kOwn);
-        registry->AdatfajlNyitas();
-        Operators ops(*registry, kKey);
+        Operators ops = operators();
         for (const Person& p : people) {
             KezeloRekord rec;
             rec.setUsernev(QString::fromUtf16(p.user));
@@ -63,7 +49,6 @@ struct Office
         }
         windows = std::make_unique<AssistantWindows>(fs, Config{});
     }
-    TVezerloForm& main() { return windows->vezerloForm(); }
     Operators operators() { return Operators(*registry, kKey); }
     // The first activation; `login` answers the login dialog when it comes.
     bool start(std::function<void(TUSERloginForm&)> login = {})
@@ -71,7 +56,7 @@ struct Office
         TUSERloginForm& dialog = windows->userLoginForm();
         if (login)
             whenModal(&dialog, [&dialog, login] { login(dialog); });
-        return main().engine().FormActivate();
+        return engine().FormActivate();
     }
 };
 
@@ -89,14 +74,6 @@ class TestOperatorForms : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        update::setOfflineProbe([] { return true; });
-        MsgBox::setTestMode(true);
-        MsgBox::clearRecorded();
-    }
-    void cleanup() { update::setOfflineProbe({}); }
-
     void noPasswordsNoDialog()
     {
         Office o({{u"IRODA", u"Irodavezető", u"", false}});
