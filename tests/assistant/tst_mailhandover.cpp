@@ -1,6 +1,6 @@
 #include "assistant/engine/MailHandover.h"
 #include "common/FileSystem.h"
-#include "tests/support/RecordingCommand.h"
+#include "tests/support/CommandRecorder.h"
 #include "tests/support/TempPrefix.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ struct StandIn
 {
     test::TempPrefix prefix;
     FileSystem fs{prefix.driveMap()};
-    test::RecordingCommand launcher{prefix.root(), QStringLiteral("xdg-email")};
+    test::CommandRecorder launcher{prefix.root() + QStringLiteral("/xdg-email")};
     MailHandover handover{fs};
 
     StandIn() { handover.command = launcher.path(); }

@@ -2,7 +2,7 @@
 #include "assistant/ui/ReklamFormUnit.h"
 #include "assistant/ui/RendInfoFormUnit.h"
 #include "common/FileSystem.h"
-#include "tests/support/RecordingCommand.h"
+#include "tests/support/CommandRecorder.h"
 #include "tests/support/TempPrefix.h"
 #include "widgets/ExtListBox.h"
 #include "widgets/MsgBox.h"
@@ -128,13 +128,13 @@ private Q_SLOTS:
         Office o;
         TMailKuldoForm form(o.fs, o.config);
         form.programFolder = kProg;
-        const test::RecordingCommand launcher(o.prefix.root(), u"xdg-email"_s);
+        const test::CommandRecorder launcher(o.prefix.root() + u"/xdg-email"_s);
         launcher.exitWith(4);
         form.handover.command = launcher.path();
         form.show();
         form.Emelleklet->setText(u"   "_s);
         QTest::mouseClick(form.KuldesGomb, Qt::LeftButton);
-        QVERIFY(launcher.ran());
+        QVERIFY(launcher.called());
         QVERIFY(!launcher.arguments().contains(u"--attach"_s));
         QCOMPARE(MsgBox::recordedTexts(), QStringList{u"Hiba a levél küldésekor (4)."_s});
         QVERIFY(form.ok);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         Office o;
         TMailKuldoForm form(o.fs, o.config);
         form.programFolder = kProg;
-        const test::RecordingCommand launcher(o.prefix.root(), u"xdg-email"_s);
+        const test::CommandRecorder launcher(o.prefix.root() + u"/xdg-email"_s);
         form.handover.command = launcher.path();
         form.show();
         form.setFileChooser([&](const QString& start) {
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(form.Emelleklet->text(), kProg + u"\\nincs.txt"_s);
         QTest::mouseClick(form.KuldesGomb, Qt::LeftButton);
         QCOMPARE(MsgBox::recordedTexts(), QStringList{u"A melléklet nem található:\nC:\\ORVEX\\nincs.txt"_s});
-        QVERIFY(!launcher.ran());
+        QVERIFY(!launcher.called());
         QVERIFY(form.isVisible());
         QVERIFY(!form.ok);
         form.close();

@@ -8,21 +8,30 @@
 
 namespace vx::test {
 
+namespace {
+
+QString shellQuoted(QString text)
+{
+    text.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+} // namespace
+
 CommandRecorder::CommandRecorder(QString scriptHostPath) : m_script(std::move(scriptHostPath))
 {
     QDir().mkpath(QFileInfo(m_script).path());
-    QString quoted = callFile();
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     // Written under a temporary name and moved, so a reader never sees half.
     const QString text = QStringLiteral("#!/bin/sh\n"
-                                        "out='%1'\n"
+                                        "out=%1\n"
                                         "{\n"
-                                        "  printf 'PWD=%s\\n' \"$(pwd -P)\"\n"
-                                        "  printf 'WINEPREFIX=%s\\n' \"${WINEPREFIX-}\"\n"
-                                        "  for a in \"$@\"; do printf 'ARG=%s\\n' \"$a\"; done\n"
+                                        "  printf 'PWD=%s\\0' \"$(pwd -P)\"\n"
+                                        "  printf 'WINEPREFIX=%s\\0' \"${WINEPREFIX-}\"\n"
+                                        "  for a in \"$@\"; do printf 'ARG=%s\\0' \"$a\"; done\n"
                                         "} > \"$out.tmp\"\n"
-                                        "mv \"$out.tmp\" \"$out\"\n")
-                             .arg(quoted);
+                                        "mv \"$out.tmp\" \"$out\"\n"
+                                        "exit $(cat %2 2>/dev/null || echo 0)\n")
+                             .arg(shellQuoted(callFile()), shellQuoted(codeFile()));
     QFile f(m_script);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(text.toUtf8());
@@ -30,9 +39,36 @@ CommandRecorder::CommandRecorder(QString scriptHostPath) : m_script(std::move(sc
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+void CommandRecorder::exitWith(int code) const
+{
+    QFile f(codeFile());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray::number(code));
+}
+
 bool CommandRecorder::called() const
 {
     return QFileInfo::exists(callFile());
+}
+
+std::optional<CommandRecorder::Call> CommandRecorder::readCall() const
+{
+    QFile f(callFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Call call;
+    const QStringList entries = QString::fromUtf8(f.readAll()).split(QChar(0));
+    // The last entry is what follows the final NUL: nothing.
+    for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
+        const QString& entry = entries.at(i);
+        if (entry.startsWith(QStringLiteral("ARG=")))
+            call.arguments << entry.mid(4);
+        else if (entry.startsWith(QStringLiteral("WINEPREFIX=")))
+            call.winePrefix = entry.mid(11);
+        else if (entry.startsWith(QStringLiteral("PWD=")))
+            call.workFolder = entry.mid(4);
+    }
+    return call;
 }
 
 std::optional<CommandRecorder::Call> CommandRecorder::waitForCall(int timeoutMs) const
@@ -43,20 +79,13 @@ std::optional<CommandRecorder::Call> CommandRecorder::waitForCall(int timeoutMs)
             return std::nullopt;
         QThread::msleep(20);
     }
-    QFile f(callFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    Call call;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
-        if (line.startsWith(QStringLiteral("ARG=")))
-            call.arguments << line.mid(4);
-        else if (line.startsWith(QStringLiteral("WINEPREFIX=")))
-            call.winePrefix = line.mid(11);
-        else if (line.startsWith(QStringLiteral("PWD=")))
-            call.workFolder = line.mid(4);
-    }
-    return call;
+    return readCall();
+}
+
+QStringList CommandRecorder::arguments() const
+{
+    const std::optional<Call> call = readCall();
+    return call ? call->arguments : QStringList();
 }
 
 } // namespace vx::test

@@ -8,7 +8,9 @@
 namespace vx::test {
 
 // A stand-in program: a shell script that writes down how it was started
-// (arguments, WINEPREFIX, working folder) into a file beside itself.
+// (arguments, WINEPREFIX, working folder) into a file beside itself, each
+// entry ended by a NUL so that any text survives, and exits with the code it
+// is told.
 class CommandRecorder
 {
 public:
@@ -23,12 +25,18 @@ public:
     };
 
     const QString& path() const { return m_script; }
-    // The call, once the script has written it (it runs detached).
+    // The code the script ends with from now on (0 until told).
+    void exitWith(int code) const;
+    // The call, once the script has written it (it may run detached).
     std::optional<Call> waitForCall(int timeoutMs = 10000) const;
     bool called() const;
+    // The arguments of a call that has ended; empty when there was none.
+    QStringList arguments() const;
 
 private:
     QString callFile() const { return m_script + QStringLiteral(".calls"); }
+    QString codeFile() const { return m_script + QStringLiteral(".code"); }
+    std::optional<Call> readCall() const;
     QString m_script;
 };
 
