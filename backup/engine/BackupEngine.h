@@ -104,7 +104,8 @@ public:
     // The retention of "[Megorzes]" on the dated backups under base; its
     // lines go to the log. Throws IoError, and std::runtime_error on a bad
     // setting.
-    Pruner::Outcome prune(const QString& base, bool dryRun, bool allLines);
+    Pruner::Outcome prune(const QString& base, bool dryRun, bool allLines,
+                          const QDate& thisRun = {});
     // Saves the given log lines as "vxnaplo.txt" in ProgramFolder (or where
     // pathText says); throws IoError.
     void saveLog(const QStringList& lines, const QString& pathText = {});

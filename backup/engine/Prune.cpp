@@ -146,6 +146,9 @@ Pruner::Outcome Pruner::run(bool dryRun, bool allLines, const Lines& line)
     }
 
     std::vector<Verdict> verdicts = decide(m_policy, days, m_today);
+    for (Verdict& v : verdicts)
+        if (v.date == m_thisRun)
+            v.reasons |= ThisRun;
     std::reverse(verdicts.begin(), verdicts.end()); // oldest first, as a listing reads
     for (const Verdict& v : verdicts) {
         const QString name = nameOfDate(v.date);

@@ -25,6 +25,8 @@ public:
     using Lines = std::function<void(const QString&)>;
 
     Pruner(FileSystem& fs, QString base, retention::Policy policy, QDate today);
+    // The dated folder a backup has just written stays too, whatever its day.
+    void keepThisRun(const QDate& day) { m_thisRun = day; }
 
     struct Outcome
     {
@@ -48,6 +50,7 @@ private:
     QString m_base;
     retention::Policy m_policy;
     QDate m_today;
+    QDate m_thisRun;
 };
 
 } // namespace vx::backup

@@ -100,7 +100,8 @@ std::optional<QString> BackupEngine::datedBase() const
     return retention::datedBase(target);
 }
 
-Pruner::Outcome BackupEngine::prune(const QString& base, bool dryRun, bool allLines)
+Pruner::Outcome BackupEngine::prune(const QString& base, bool dryRun, bool allLines,
+                                    const QDate& thisRun)
 {
     QString why;
     const auto policy = retention::Policy::parse(m_config.keepDaily, m_config.keepWeekly,
@@ -109,6 +110,7 @@ Pruner::Outcome BackupEngine::prune(const QString& base, bool dryRun, bool allLi
         throw std::runtime_error(why.toStdString());
     const QDate today = QDate::fromString(values.TodayText, QStringLiteral("yyyy.MM.dd"));
     Pruner pruner(m_fs, base, *policy, today);
+    pruner.keepThisRun(thisRun);
     return pruner.run(dryRun, allLines, [this](const QString& line) {
         m_ui.logAdd(line);
         m_ui.logSelectLast();
@@ -126,7 +128,12 @@ void BackupEngine::applyRetention()
     // Without a policy everything stays and the log stays as it always was.
     if (policy && policy->empty())
         return;
-    const Pruner::Outcome out = prune(*base, false, false);
+    QString folder = target;
+    while (folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    const QDate thisRun = retention::dateOfName(QStringView(folder).mid(folder.lastIndexOf(u'\\') + 1))
+                              .value_or(QDate());
+    const Pruner::Outcome out = prune(*base, false, false, thisRun);
     if (!out.busy)
         m_ui.logAdd(QStringLiteral("Megőrzés: %1 mentés megmaradt, %2 régi mentés törölve.")
                         .arg(out.kept)

@@ -124,7 +124,7 @@ std::vector<Verdict> decide(const Policy& policy, QList<QDate> days, const QDate
 
 QString reasonText(unsigned reasons)
 {
-    static const std::array<std::pair<Reason, const char*>, 7> names = {{
+    static const std::array<std::pair<Reason, const char*>, 8> names = {{
         {Daily, "napi"},
         {Weekly, "heti"},
         {Monthly, "havi"},
@@ -132,6 +132,7 @@ QString reasonText(unsigned reasons)
         {Newest, "legújabb"},
         {Today, "mai"},
         {NoPolicy, "nincs megőrzési szabály"},
+        {ThisRun, "most készült"},
     }};
     QStringList parts;
     for (const auto& [reason, name] : names)

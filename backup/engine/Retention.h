@@ -57,6 +57,7 @@ enum Reason : unsigned {
     Newest = 16, // never removed, whatever the policy
     Today = 32,  // never removed, whatever the policy
     NoPolicy = 64,
+    ThisRun = 128, // the folder the running backup has just written
 };
 
 struct Verdict

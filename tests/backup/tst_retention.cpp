@@ -224,6 +224,21 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(outside));
     }
 
+    // A backup typed into an older day's folder is not removed right after it.
+    void theRunsOwnFolderStays()
+    {
+        test::TempPrefix prefix;
+        for (const char* name : {"20240101", "20250104", "20250105"})
+            backupFolder(prefix, QString::fromLatin1(name));
+        FileSystem fs(prefix.driveMap());
+        Pruner pruner(fs, kBase, {1, 0, 0}, QDate(2025, 1, 10));
+        pruner.keepThisRun(QDate(2024, 1, 1));
+        QStringList lines;
+        pruner.run(false, true, [&](const QString& l) { lines << l; });
+        QCOMPARE(folders(prefix.host(kBase)), L("20240101 20250105"));
+        QVERIFY(lines.contains(u"Megmarad (most készült): D:\\MENTES\\20240101"_qs));
+    }
+
     // A run killed while removing leaves "YYYYMMDD.torles": whole, half
     // emptied, or empty. The next run finishes those, and only those that are ours.
     void killedRemovalIsFinished()
