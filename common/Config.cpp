@@ -33,6 +33,15 @@ Config Config::load(const QString& iniHostPath)
     str("Program/WineParancs", c.wineCommand);
     if (s.contains(QStringLiteral("Program/JelszoKulcs")))
         c.passwordKey = s.value(QStringLiteral("Program/JelszoKulcs")).toInt() & 0xFF;
+    str("Megorzes/Napi", c.keepDaily);
+    str("Megorzes/Heti", c.keepWeekly);
+    str("Megorzes/Havi", c.keepMonthly);
+    if (s.contains(QStringLiteral("Mentes/FigyelmeztetesNap"))) {
+        bool ok = false;
+        const int days = s.value(QStringLiteral("Mentes/FigyelmeztetesNap")).toString().trimmed().toInt(&ok);
+        if (ok && days >= 0)
+            c.backupWarningDays = days;
+    }
     return c;
 }
 

@@ -34,6 +34,14 @@ struct Config
     // One-byte key of the operators' stored passwords. Every workstation of an
     // office must use the same value, or nobody can log in.
     int passwordKey = 0xA5;
+    // [Megorzes]: how many daily, weekly and monthly dated backups to keep,
+    // as written; empty keeps every one.
+    QString keepDaily;
+    QString keepWeekly;
+    QString keepMonthly;
+    // [Mentes] FigyelmeztetesNap: a last backup older than this many days is
+    // shown in red on the assistant.
+    int backupWarningDays = 7;
 
     static QString fileName() { return QStringLiteral("beallitasok.ini"); }
     static Config load(const QString& iniHostPath);

@@ -8,6 +8,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 namespace vx::assistant {
 
 namespace {
@@ -64,6 +66,7 @@ bool VezerloEngine::FormActivate()
     SajatFrissEll();
     siblingStatusSteps();
     InditoGombBeallit();
+    UtolsoMentesBeall();
     m_ui.Label1Beall(QStringLiteral("Frissítések ellenőrzése folyamatban..."));
     for (int s = 0; s < kSiblingCount; ++s) {
         m_ui.setDownloadButton(s, siblingInstalled(s) ? QStringLiteral("Rendszer naprakész")
@@ -261,6 +264,26 @@ void VezerloEngine::InditoGombBeallit()
     const std::array<bool, 5> enabled = launcher().InditoGombBeallit();
     for (int s = 0; s < kSiblingCount; ++s)
         m_ui.setLaunchAvailable(s, enabled[s]);
+}
+
+VezerloEngine::LastBackupLine VezerloEngine::lastBackupLine(const std::optional<LastRun>& run,
+                                                           const QDate& today, int warnDays)
+{
+    if (!run || !run->lastBackup.isValid())
+        return {QStringLiteral("Még nem volt mentés"), true};
+    const QDate day = run->lastBackup.toLocalTime().date();
+    const qint64 days = std::max<qint64>(0, day.daysTo(today));
+    const bool failed = !run->ok || !run->lastBackupError.isEmpty();
+    return {QStringLiteral("Utolsó mentés: %1 (%2 napja)").arg(dateText(day)).arg(days),
+            failed || days > warnDays};
+}
+
+void VezerloEngine::UtolsoMentesBeall()
+{
+    const QDate today = m_today.isValid() ? m_today : QDate::currentDate();
+    const LastBackupLine line =
+        lastBackupLine(LastRun::read(m_fs, ownFolder), today, m_config.backupWarningDays);
+    m_ui.showLastBackup(line.text, line.warn);
 }
 
 void VezerloEngine::report(const StartResult& result)

@@ -10,6 +10,7 @@
 #include "assistant/engine/UpdateManager.h"
 #include "assistant/engine/VezerloUi.h"
 #include "common/Config.h"
+#include "common/LastRun.h"
 
 #include <QDate>
 #include <QString>
@@ -81,6 +82,19 @@ public:
     // "Kezelők adatai, jelszavak" may open the register.
     bool mayOpenOperators();
     void InditoGombBeallit();
+    // The backup tool's last run, from "vxutolso.txt" of the own folder (the
+    // tool keeps it in the folder it is started in): local, no boxes.
+    void UtolsoMentesBeall();
+    // Its line: the day of the last completed backup and how long ago it
+    // was; warn when there is none, the last run failed, or it is older
+    // than warnDays.
+    struct LastBackupLine
+    {
+        QString text;
+        bool warn = true;
+    };
+    static LastBackupLine lastBackupLine(const std::optional<LastRun>& run, const QDate& today,
+                                         int warnDays);
     // The launch handlers (PXWgombClick ... TLXWgombClick) by the sibling's
     // place in the row, and the start of the backup tool. A start that fails
     // is told in a message.

@@ -34,6 +34,8 @@ public:
     virtual void setCaption(const QString& caption) = 0; // the window's title
     // Memo1: the news line by line, scrolled to the first line.
     virtual void showNews(const QStringList& lines) = 0;
+    // The last backup's line, in red when it wants attention.
+    virtual void showLastBackup(const QString& /*text*/, bool /*warn*/) {}
     // The program ends: a refused login or an unusable work folder.
     virtual void endProgram() = 0;
 };

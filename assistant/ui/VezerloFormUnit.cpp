@@ -169,6 +169,9 @@ void TVezerloForm::buildControls()
     Label6 = label(this, "Label6", QStringLiteral("Mai dátum:"), 400, 392);
     DatumLabel = label(this, "DatumLabel", QString(), 480, 392);
     setTextColour(DatumLabel, Qt::blue);
+    // Under today's date, where the staff look for it; it keeps its own text
+    // as its name.
+    UtolsoMentesLabel = label(this, "UtolsoMentesLabel", QString(), 400, 412);
 
     Naptar1 = new QCalendarWidget(this);
     Naptar1->setObjectName(QStringLiteral("Naptar1"));
@@ -360,7 +363,11 @@ void TVezerloForm::MentesGombClick()
 
 void TVezerloForm::Timer1Timer()
 {
-    guarded([this] { m_engine->InditoGombBeallit(); });
+    guarded([this] {
+        m_engine->InditoGombBeallit();
+        // A backup started from here ends while this window waits.
+        m_engine->UtolsoMentesBeall();
+    });
 }
 
 // ---- VezerloUi ----
@@ -492,6 +499,14 @@ void TVezerloForm::showNews(const QStringList& lines)
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     Memo1->moveCursor(QTextCursor::Start);
     Memo1->ensureCursorVisible();
+}
+
+void TVezerloForm::showLastBackup(const QString& text, bool warn)
+{
+    if (UtolsoMentesLabel->text() != text)
+        UtolsoMentesLabel->setText(text);
+    setTextColour(UtolsoMentesLabel, warn ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    UtolsoMentesLabel->adjustSize();
 }
 
 void TVezerloForm::endProgram()

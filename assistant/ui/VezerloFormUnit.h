@@ -72,6 +72,7 @@ public:
     QLabel* TlxWlogo;
     QLabel* Label6;
     QLabel* DatumLabel;
+    QLabel* UtolsoMentesLabel; // the backup tool's last run
     QLabel* Label3;
     QCalendarWidget* Naptar1;
     QLineEdit* EKovFeladat;
@@ -127,6 +128,7 @@ public:
     void repaint() override;
     void setCaption(const QString& caption) override;
     void showNews(const QStringList& lines) override;
+    void showLastBackup(const QString& text, bool warn) override;
     void endProgram() override;
 
     // How a web address or document is opened (tests record it).

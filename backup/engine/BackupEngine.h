@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/engine/BackupUi.h"
+#include "backup/engine/Prune.h"
 #include "common/Catalogue.h"
 #include "common/Config.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace vx {
 class FileSystem;
@@ -90,8 +92,20 @@ public:
     // (another run holding it is refused with a message: Busy), removes the
     // temporary files a killed run left in it, and walks. Throws IoError.
     BackupResult runBackup();
-    void AnalizisGombClick() { Elemzes(false); }
-    void MentesGombClick() { runBackup(); }
+    // The two runs as the buttons and the command line start them: each
+    // records its outcome in "vxutolso.txt" of ProgramFolder, also when it
+    // throws, and a backup into a dated folder is followed by the retention
+    // of "[Megorzes]".
+    void AnalizisGombClick();
+    BackupResult MentesGombClick();
+    // The base of the dated backups when this is a dated target
+    // ("<base>\YYYYMMDD\"), else nothing.
+    std::optional<QString> datedBase() const;
+    // The retention of "[Megorzes]" on the dated backups under base; its
+    // lines go to the log. Throws IoError, and std::runtime_error on a bad
+    // setting.
+    Pruner::Outcome prune(const QString& base, bool dryRun, bool allLines,
+                          const QDate& thisRun = {});
     // Saves the given log lines as "vxnaplo.txt" in ProgramFolder (or where
     // pathText says); throws IoError.
     void saveLog(const QStringList& lines, const QString& pathText = {});
@@ -126,6 +140,9 @@ public:
     int foMaximum() const { return m_foMax; }
 
 private:
+    void applyRetention();
+    QString busyMessage() const;
+
     FileSystem& m_fs;
     BackupUi& m_ui;
     Config m_config;

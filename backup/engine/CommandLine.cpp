@@ -1,6 +1,8 @@
 #include "backup/engine/CommandLine.h"
 
 #include "backup/engine/BackupEngine.h"
+#include "backup/engine/Retention.h"
+#include "backup/engine/Schedule.h"
 #include "common/Config.h"
 #include "common/DFuggvenyek.h"
 #include "common/DriveMap.h"
@@ -8,7 +10,9 @@
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -61,21 +65,29 @@ public:
 
 struct Options
 {
-    bool backup = false;
+    enum class Mode { Analyze, Backup, Prune, Schedule };
+    Mode mode = Mode::Analyze;
     QString target;
     bool haveTarget = false;
+    bool dated = false;
     int fromYear = kFirstYear;
+    bool haveFromYear = false;
     bool haveSiblings = false;
     std::array<bool, kRowCount> ticked{};
     int overwrite = 2;
+    bool haveOverwrite = false;
     QString logFile;
+    bool dryRun = false;
+    QString schedule; // "HH:MM", "off", or empty: tell what is set
     QStringList passThrough; // "Orvex", "FIXUT" as the window would see them
 };
 
 const char kUsage[] =
-    "Használat: Vaultix.exe --analyze|--backup [--target MAPPA] [--from-year ÉÉÉÉ]\n"
+    "Használat: Vaultix.exe --analyze|--backup [--target MAPPA [--dated]] [--from-year ÉÉÉÉ]\n"
     "  [--siblings LEDRA2001,SOLVA2001,LEDRAWIN,TALLIXWIN,ROVANAWIN,PAYRIXWIN,SOLVAWIN]\n"
-    "  [--overwrite never|always|newer] [--log FÁJL]";
+    "  [--overwrite never|always|newer] [--log FÁJL]\n"
+    "       Vaultix.exe --prune [--target MAPPA] [--dry-run]\n"
+    "       Vaultix.exe --schedule [ÓÓ:PP [a mentés kapcsolói] | off]";
 
 int usage(const QString& problem)
 {
@@ -90,12 +102,22 @@ int help()
         "  --analyze          felméri, mennyi a mentendő adat (az \"Analízis\" gomb)\n"
         "  --backup           elkészíti a mentést (a \"Mentés\" gomb)\n"
         "  --target MAPPA     a mentés célmappája, meghajtóval együtt (például D:\\MENTES)\n"
+        "  --dated            a célmappa a dátum szerinti mentések alapmappája: a mentés\n"
+        "                     a mai nap ÉÉÉÉHHNN nevű almappájába kerül\n"
         "  --from-year ÉÉÉÉ   az első mentett év, 2001 és 2025 között (alapérték: 2001)\n"
         "  --siblings LISTA   a mentett programok vesszővel elválasztva (alapérték: ahogy\n"
         "                     a program ablaka induláskor bejelöli őket)\n"
         "  --overwrite MÓD    meglévő fájl a célban: never (marad), always (felülírja),\n"
         "                     newer (csak ha a forrás újabb; ez az alapérték)\n"
         "  --log FÁJL         a naplót fájlba is menti (puszta név: a program mappájába)\n"
+        "  --prune            a dátum szerinti mentésekre alkalmazza a beallitasok.ini\n"
+        "                     [Megorzes] szabályát (Napi, Heti, Havi); a --target a\n"
+        "                     mentések alapmappája vagy egy dátumos mappája\n"
+        "  --dry-run          a --prune csak kiírja, mi törlődne, és nem töröl semmit\n"
+        "  --schedule ÓÓ:PP   naponta ekkor felügyelet nélküli mentést állít be ezzel a\n"
+        "                     célmappával, programokkal és beállításokkal\n"
+        "  --schedule off     törli az ütemezett mentést\n"
+        "  --schedule         kiírja, milyen ütemezett mentés van beállítva\n"
         "  --help             ez a súgó\n\n"
         "A napló a szabványos kimenetre, az üzenetek a szabványos hibakimenetre kerülnek.\n"
         "Kilépési kód: 0 a futás befejeződött, 1 hibával leállt, 2 hibás parancssor.\n";
@@ -104,15 +126,16 @@ int help()
     return 0;
 }
 
+const std::array<std::pair<const char*, Row>, kRowCount> kRowOptions = {{
+    {"LEDRA2001", Row::Ledra2001}, {"SOLVA2001", Row::Solva2001},
+    {"LEDRAWIN", Row::LedraWin},   {"TALLIXWIN", Row::TallixWin},
+    {"ROVANAWIN", Row::RovanaWin}, {"PAYRIXWIN", Row::PayrixWin},
+    {"SOLVAWIN", Row::SolvaWin},
+}};
+
 std::optional<Row> rowFromOption(const QString& name)
 {
-    static const std::array<std::pair<const char*, Row>, kRowCount> rows = {{
-        {"LEDRA2001", Row::Ledra2001}, {"SOLVA2001", Row::Solva2001},
-        {"LEDRAWIN", Row::LedraWin},   {"TALLIXWIN", Row::TallixWin},
-        {"ROVANAWIN", Row::RovanaWin}, {"PAYRIXWIN", Row::PayrixWin},
-        {"SOLVAWIN", Row::SolvaWin},
-    }};
-    for (const auto& [n, row] : rows)
+    for (const auto& [n, row] : kRowOptions)
         if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
             return row;
     return std::nullopt;
@@ -133,9 +156,27 @@ std::optional<int> parse(const QStringList& args, Options& o)
             return help();
         } else if (a == QStringLiteral("--analyze")) {
             ++modes;
+            o.mode = Options::Mode::Analyze;
         } else if (a == QStringLiteral("--backup")) {
             ++modes;
-            o.backup = true;
+            o.mode = Options::Mode::Backup;
+        } else if (a == QStringLiteral("--prune")) {
+            ++modes;
+            o.mode = Options::Mode::Prune;
+        } else if (a == QStringLiteral("--dry-run")) {
+            o.dryRun = true;
+        } else if (a == QStringLiteral("--dated")) {
+            o.dated = true;
+        } else if (a == QStringLiteral("--schedule")) {
+            ++modes;
+            o.mode = Options::Mode::Schedule;
+            if (i + 1 < args.size() && !args.at(i + 1).startsWith(QStringLiteral("--"))) {
+                o.schedule = args.at(++i);
+                if (o.schedule != QStringLiteral("off") && !schedule::parseTime(o.schedule))
+                    return usage(QStringLiteral("Hibás időpont: %1 (ÓÓ:PP alakban, például 02:30, "
+                                                "vagy off).")
+                                     .arg(o.schedule));
+            }
         } else if (a == QStringLiteral("--target")) {
             const auto v = value();
             if (!v)
@@ -156,6 +197,7 @@ std::optional<int> parse(const QStringList& args, Options& o)
                 return usage(QStringLiteral("Hibás év: %1 (2001 és 2025 között adható meg).")
                                  .arg(v.value_or(QString())));
             o.fromYear = y;
+            o.haveFromYear = true;
         } else if (a == QStringLiteral("--siblings")) {
             const auto v = value();
             if (!v)
@@ -178,6 +220,7 @@ std::optional<int> parse(const QStringList& args, Options& o)
             else
                 return usage(QStringLiteral("Hibás felülírási mód: %1 (never, always vagy newer).")
                                  .arg(v.value_or(QString())));
+            o.haveOverwrite = true;
         } else if (a == QStringLiteral("--log")) {
             const auto v = value();
             if (!v)
@@ -190,8 +233,107 @@ std::optional<int> parse(const QStringList& args, Options& o)
         }
     }
     if (modes != 1)
-        return usage(QStringLiteral("Pontosan egy futás adható meg: --analyze vagy --backup."));
+        return usage(QStringLiteral("Pontosan egy futás adható meg: --analyze, --backup, --prune "
+                                    "vagy --schedule."));
+    const bool runOptions =
+        o.haveSiblings || o.haveFromYear || o.haveOverwrite || !o.logFile.isEmpty();
+    if (o.dryRun && o.mode != Options::Mode::Prune)
+        return usage(QStringLiteral("A --dry-run csak a --prune mellett adható meg."));
+    if (o.dated && !o.haveTarget)
+        return usage(QStringLiteral("A --dated mellé a --target adja meg a dátum szerinti "
+                                    "mentések alapmappáját."));
+    if (o.mode == Options::Mode::Prune && runOptions)
+        return usage(QStringLiteral("A --prune mellett csak a --target és a --dry-run adható meg."));
+    if (o.mode == Options::Mode::Schedule && !schedule::parseTime(o.schedule)
+        && (runOptions || o.haveTarget || o.dated))
+        return usage(QStringLiteral("A mentés kapcsolói csak az időponttal együtt adhatók meg "
+                                    "(--schedule ÓÓ:PP)."));
     return std::nullopt;
+}
+
+QString withoutTrailingBackslash(QString path)
+{
+    while (path.endsWith(QLatin1Char('\\')) && path.size() > 3)
+        path.chop(1);
+    return path;
+}
+
+// The target the window would choose at start-up, without writing the
+// window's own state files; or the one given, where a dated one
+// ("<base>\YYYYMMDD", or a base with "--dated") is a dated backup.
+void chooseTarget(BackupEngine& engine, const Options& o)
+{
+    if (!o.haveTarget) {
+        // Retention works where the dated mode puts its folders.
+        const bool fixed = o.mode != Options::Mode::Prune && engine.HordozhatoEllenorzes();
+        engine.RBhordozhatoClick(fixed, false);
+        return;
+    }
+    engine.target = o.target;
+    if (o.dated)
+        engine.target = withoutTrailingBackslash(o.target) + QLatin1Char('\\')
+                        + QString(engine.values.TodayText).remove(QLatin1Char('.'));
+    engine.EcelkonyvtarExit(false);
+    engine.datedMode = o.dated || retention::datedBase(engine.target).has_value();
+    engine.fixedMode = !engine.datedMode;
+}
+
+int report(const schedule::Outcome& out)
+{
+    for (const QString& line : out.lines) {
+        const QByteArray b = line.toUtf8() + '\n';
+        std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    }
+    std::fflush(stdout);
+    for (const QString& line : out.errors)
+        ConsoleUi::err(line);
+    return out.ok ? 0 : 1;
+}
+
+int prune(BackupEngine& engine, ConsoleUi& ui, const Options& o)
+{
+    // A dated folder names its base; anything else is the base itself.
+    const QString base = retention::datedBase(engine.target)
+                             .value_or(withoutTrailingBackslash(engine.target));
+    const Pruner::Outcome out = engine.prune(base, o.dryRun, true);
+    if (out.busy)
+        return 1;
+    const int gone = out.removed + out.finished;
+    ui.logAdd(o.dryRun ? QStringLiteral("Megőrzés: %1 mentés maradna, %2 törlődne.").arg(out.kept).arg(gone)
+                       : QStringLiteral("Megőrzés: %1 mentés megmaradt, %2 törölve.").arg(out.kept).arg(gone));
+    return 0;
+}
+
+// The daily run with what this run would use today: its target (a dated one
+// as its base, so that each day gets its own folder), siblings and settings.
+int installSchedule(BackupEngine& engine, const Options& o)
+{
+    QStringList args{QStringLiteral("--backup"), QStringLiteral("--target")};
+    if (const std::optional<QString> base = engine.datedBase())
+        args << *base << QStringLiteral("--dated");
+    else
+        args << withoutTrailingBackslash(engine.target);
+    QStringList names;
+    for (const auto& [name, row] : kRowOptions)
+        if (engine.isTicked(row))
+            names << QString::fromLatin1(name);
+    if (names.isEmpty())
+        return usage(QStringLiteral("Nincs egy mentendő program sem kijelölve (--siblings)."));
+    static const char* const modes[] = {"never", "", "newer", "always"};
+    args << QStringLiteral("--siblings") << names.join(QLatin1Char(','))
+         << QStringLiteral("--from-year") << QString::number(engine.values.StartYear)
+         << QStringLiteral("--overwrite") << QString::fromLatin1(modes[o.overwrite]);
+    if (!o.logFile.isEmpty())
+        args << QStringLiteral("--log") << o.logFile;
+
+    schedule::Request r;
+    r.time = *schedule::parseTime(o.schedule);
+    r.program = QCoreApplication::applicationFilePath();
+    r.arguments = args;
+    r.workFolder = engine.fs().hostPath(engine.values.ProgramFolder);
+    const QString prefix = engine.fs().driveMap().winePrefix();
+    r.winePrefix = prefix.isEmpty() ? prefix : QFileInfo(prefix).absoluteFilePath();
+    return report(schedule::install(r));
 }
 
 } // namespace
@@ -223,17 +365,11 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
     };
     try {
         engine.initValues(QDate::currentDate(), QStringList{arguments.first()} + o.passThrough);
-        // The target the window would choose at start-up, without writing the
-        // window's own state files.
-        if (o.haveTarget) {
-            engine.target = o.target;
-            engine.EcelkonyvtarExit(false);
-        } else {
-            const bool fixed = engine.HordozhatoEllenorzes();
-            engine.fixedMode = fixed;
-            engine.datedMode = !fixed;
-            engine.RBhordozhatoClick(fixed, false);
-        }
+        if (o.mode == Options::Mode::Schedule && !schedule::parseTime(o.schedule))
+            return report(o.schedule.isEmpty() ? schedule::query() : schedule::remove());
+        chooseTarget(engine, o);
+        if (o.mode == Options::Mode::Prune)
+            return prune(engine, ui, o);
         engine.countRovanaCompanies();
         if (o.haveSiblings)
             engine.ticked = o.ticked;
@@ -242,10 +378,11 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
         engine.values.StartYear = o.fromYear;
         engine.values.XE6StartYear = std::max(o.fromYear, 2016);
 
-        if (!o.backup) {
-            engine.AnalizisGombClick();
-        } else {
-            switch (engine.runBackup()) {
+        switch (o.mode) {
+        case Options::Mode::Schedule: return installSchedule(engine, o);
+        case Options::Mode::Analyze: engine.AnalizisGombClick(); break;
+        default:
+            switch (engine.MentesGombClick()) {
             case BackupEngine::BackupResult::Done: break;
             case BackupEngine::BackupResult::Busy: return 1; // the message is out
             case BackupEngine::BackupResult::NoTarget:

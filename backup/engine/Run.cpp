@@ -183,10 +183,7 @@ BackupEngine::BackupResult BackupEngine::runBackup()
     if (!m_fs.lockFolder(target, lock, &busy)) {
         if (!busy)
             throw IoError(ErrAccessDenied, target);
-        m_ui.showMessage(
-            QStringLiteral("A célmappába (%1) éppen egy másik mentés dolgozik. Várja meg, "
-                           "amíg befejeződik, és utána indítsa újra a mentést.")
-                .arg(target));
+        m_ui.showMessage(busyMessage());
         return BackupResult::Busy;
     }
     // With the target held, every temporary file in it is a killed run's.
@@ -197,6 +194,13 @@ BackupEngine::BackupResult BackupEngine::runBackup()
         m_fs.removeLeftoverTemps(target + sub);
     Elemzes(true);
     return BackupResult::Done;
+}
+
+QString BackupEngine::busyMessage() const
+{
+    return QStringLiteral("A célmappába (%1) éppen egy másik mentés dolgozik. Várja meg, "
+                          "amíg befejeződik, és utána indítsa újra a mentést.")
+        .arg(target);
 }
 
 void BackupEngine::saveLog(const QStringList& lines, const QString& pathText)

@@ -2,6 +2,7 @@
 #include "assistant/ui/RendInfoFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
 #include "common/FileSystem.h"
+#include "common/LastRun.h"
 #include "common/update/Offline.h"
 #include "tests/support/TempPrefix.h"
 #include "tests/support/WhenModal.h"
@@ -35,11 +36,11 @@ struct Assistant
     std::unique_ptr<AssistantWindows> windows;
     QStringList opened;
 
-    Assistant()
+    explicit Assistant(const Config& config = {})
     {
         QDir().mkpath(prefix.host(kOwn));
         fs.setCurrentFolder(kOwn);
-        windows = std::make_unique<AssistantWindows>(fs, Config{});
+        windows = std::make_unique<AssistantWindows>(fs, config);
         form().engine().setToday(QDate(2025, 3, 5));
         form().setUrlOpener([this](const QString& url) { opened << url; });
     }
@@ -155,6 +156,86 @@ private Q_SLOTS:
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&a.form());
         QVERIFY(window);
         QCOMPARE(window->role(), QAccessible::Window);
+    }
+
+    // The backup tool's last run, as it left it in the folder the assistant
+    // starts it in: the day of the last completed backup, red when it wants
+    // attention.
+    void lastBackupLabel_data()
+    {
+        QTest::addColumn<int>("run"); // -1: no file; else a LastRun::Kind
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QDate>("lastBackup");
+        QTest::addColumn<QString>("lastBackupError");
+        QTest::addColumn<int>("warnDays");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("red");
+        const int backup = int(LastRun::Kind::Backup);
+        const int analysis = int(LastRun::Kind::Analysis);
+        const QDate sunday(2025, 3, 2);
+        QTest::newRow("success") << backup << true << sunday << "" << 7
+                                 << "Utolsó mentés: 2025.03.02 (3 napja)" << false;
+        QTest::newRow("failure") << backup << false << sunday << "Lemez megtelt" << 7
+                                 << "Utolsó mentés: 2025.03.02 (3 napja)" << true;
+        QTest::newRow("analysis after a failed backup")
+            << analysis << true << sunday << "Lemez megtelt" << 7
+            << "Utolsó mentés: 2025.03.02 (3 napja)" << true;
+        QTest::newRow("none") << -1 << true << QDate() << "" << 7 << "Még nem volt mentés" << true;
+        QTest::newRow("only failures") << backup << false << QDate() << "Lemez megtelt" << 7
+                                       << "Még nem volt mentés" << true;
+        QTest::newRow("seven days") << backup << true << QDate(2025, 2, 26) << "" << 7
+                                    << "Utolsó mentés: 2025.02.26 (7 napja)" << false;
+        QTest::newRow("too old") << backup << true << QDate(2025, 2, 25) << "" << 7
+                                 << "Utolsó mentés: 2025.02.25 (8 napja)" << true;
+        QTest::newRow("old, longer warning") << backup << true << QDate(2025, 2, 25) << "" << 10
+                                             << "Utolsó mentés: 2025.02.25 (8 napja)" << false;
+    }
+    void lastBackupLabel()
+    {
+        QFETCH(int, run);
+        QFETCH(bool, ok);
+        QFETCH(QDate, lastBackup);
+        QFETCH(QString, lastBackupError);
+        QFETCH(int, warnDays);
+        QFETCH(QString, text);
+        QFETCH(bool, red);
+        Config config;
+        config.backupWarningDays = warnDays;
+        Assistant a(config);
+        if (run >= 0) {
+            LastRun r;
+            r.kind = LastRun::Kind(run);
+            r.ok = ok;
+            r.error = ok ? QString() : lastBackupError;
+            r.when = QDateTime(QDate(2025, 3, 4), QTime(22, 0));
+            if (lastBackup.isValid())
+                r.lastBackup = QDateTime(lastBackup, QTime(23, 30));
+            r.lastBackupError = lastBackupError;
+            a.fs.writeFile(kOwn + u"\\vxutolso.txt"_qs, r.toBytes());
+        }
+        a.start();
+        auto* label = a.find<QLabel>(u"UtolsoMentesLabel"_qs);
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->palette().color(QPalette::WindowText) == QColor(Qt::red), red);
+        // A label keeps its text as its name.
+        QVERIFY(label->accessibleName().isEmpty());
+        QCOMPARE(accessibleName(label), text);
+    }
+
+    // A backup that ends while the window waits shows without a click.
+    void lastBackupFollowsTheTimer()
+    {
+        Assistant a;
+        a.start();
+        auto* label = a.find<QLabel>(u"UtolsoMentesLabel"_qs);
+        QCOMPARE(label->text(), u"Még nem volt mentés"_qs);
+        LastRun r;
+        r.when = r.lastBackup = QDateTime(QDate(2025, 3, 5), QTime(8, 15));
+        a.fs.writeFile(kOwn + u"\\vxutolso.txt"_qs, r.toBytes());
+        a.form().Timer1Timer();
+        QCOMPARE(label->text(), u"Utolsó mentés: 2025.03.05 (0 napja)"_qs);
+        QVERIFY(label->palette().color(QPalette::WindowText) != QColor(Qt::red));
     }
 
     void supportButtonsOpenTheirWindowsModally_data()

@@ -1,4 +1,5 @@
 #include "common/CodePage.h"
+#include "common/LastRun.h"
 #include "common/RecordFile.h"
 #include "tests/support/TempPrefix.h"
 
@@ -25,14 +26,17 @@ class TestCommandLine : public QObject
         QString err;
     };
 
-    static void start(QProcess& p, const test::TempPrefix& prefix, const QStringList& args)
+    static void start(QProcess& p, const test::TempPrefix& prefix, const QStringList& args,
+                      const QString& program = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("WINEPREFIX"), prefix.root());
         env.remove(QStringLiteral("DISPLAY"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(prefix.programHost());
-        p.start(qEnvironmentVariable("VX_BIN_DIR") + QStringLiteral("/Vaultix.exe"), args);
+        p.start(program.isEmpty() ? qEnvironmentVariable("VX_BIN_DIR") + QStringLiteral("/Vaultix.exe")
+                                  : program,
+                args);
     }
 
     static Result finish(QProcess& p)
@@ -48,11 +52,41 @@ class TestCommandLine : public QObject
         return r;
     }
 
-    static Result run(const test::TempPrefix& prefix, const QStringList& args)
+    static Result run(const test::TempPrefix& prefix, const QStringList& args,
+                      const QString& program = {})
     {
         QProcess p;
-        start(p, prefix, args);
+        start(p, prefix, args, program);
         return finish(p);
+    }
+
+    // The program in the program folder with its own settings beside it.
+    static QString withSettings(const test::TempPrefix& prefix, const QByteArray& ini)
+    {
+        const QString exe = prefix.programHost() + u"/Vaultix.exe"_qs;
+        QFile::remove(exe);
+        QFile::copy(qEnvironmentVariable("VX_BIN_DIR") + u"/Vaultix.exe"_qs, exe);
+        QFile f(prefix.programHost() + u"/beallitasok.ini"_qs);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(ini);
+        return exe;
+    }
+
+    static std::optional<LastRun> lastRun(const test::TempPrefix& prefix)
+    {
+        QFile f(prefix.programHost() + u"/vxutolso.txt"_qs);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return LastRun::parse(f.readAll());
+    }
+
+    // Dated backups of earlier days, each with its checksum list.
+    static void earlierBackups(const test::TempPrefix& prefix, const QStringList& days)
+    {
+        for (const QString& d : days) {
+            prefix.write(u"D:\\MENTES\\"_qs + d + u"\\LEDRAWIN\\CEG1\\ACNF2025.DTA"_qs, "regi");
+            prefix.write(u"D:\\MENTES\\"_qs + d + u"\\vxmanifest.xxh"_qs, "# Vaultix\n");
+        }
     }
 
     static QStringList backupArgs()
@@ -117,10 +151,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("errPart");
         QTest::newRow("no run") << QStringList{QStringLiteral("--target"), QStringLiteral("D:\\X")}
-                                << 2 << QStringLiteral("--analyze vagy --backup");
+                                << 2 << QStringLiteral("Pontosan egy futás");
         QTest::newRow("both runs")
             << QStringList{QStringLiteral("--analyze"), QStringLiteral("--backup")} << 2
-            << QStringLiteral("--analyze vagy --backup");
+            << QStringLiteral("Pontosan egy futás");
+        QTest::newRow("dry run of a backup")
+            << QStringList{u"--backup"_qs, u"--dry-run"_qs} << 2 << u"--dry-run csak"_qs;
+        QTest::newRow("prune with backup options")
+            << QStringList{u"--prune"_qs, u"--siblings"_qs, u"LEDRAWIN"_qs} << 2 << u"--prune mellett"_qs;
+        QTest::newRow("dated without a base")
+            << QStringList{u"--backup"_qs, u"--dated"_qs} << 2 << u"--dated"_qs;
         QTest::newRow("bad year")
             << QStringList{QStringLiteral("--analyze"), QStringLiteral("--from-year"),
                            QStringLiteral("2026")}
@@ -249,6 +289,93 @@ private Q_SLOTS:
         QVERIFY(r.out.contains(QStringLiteral("Első Kft")));
         QVERIFY(r.out.contains(QStringLiteral("( 2025 év OK)")));
         QVERIFY2(r.err.contains(QStringLiteral("CEGEK.DTA")), qPrintable(r.err));
+    }
+
+    // Every run leaves its outcome for the assistant; an analysis neither
+    // hides a failed backup nor forgets the last good one.
+    void lastRunIsRecorded()
+    {
+        test::TempPrefix prefix;
+        office(prefix, company("Első Kft", "CEG1"));
+        QCOMPARE(run(prefix, backupArgs()).code, 0);
+        const auto good = lastRun(prefix);
+        QVERIFY(good);
+        QCOMPARE(good->kind, LastRun::Kind::Backup);
+        QVERIFY(good->ok);
+        QCOMPARE(good->target, u"D:\\MENTES\\"_qs);
+        QCOMPARE(good->files, qint64(96));
+        QCOMPARE(good->bytes, qint64(100));
+        QVERIFY(qAbs(good->when.secsTo(QDateTime::currentDateTime())) < 60);
+        QCOMPARE(good->lastBackup, good->when);
+
+        prefix.write(u"D:\\FOGLALT"_qs, "egy fájl a mappa helyén");
+        QCOMPARE(run(prefix, {u"--backup"_qs, u"--target"_qs, u"D:\\FOGLALT\\X"_qs}).code, 1);
+        const auto failed = lastRun(prefix);
+        QVERIFY(failed && !failed->ok);
+        QVERIFY2(failed->error.contains(u"nem hozható létre"_qs), qPrintable(failed->error));
+        QCOMPARE(failed->lastBackup, good->when);
+        QCOMPARE(failed->lastBackupError, failed->error);
+
+        QCOMPARE(run(prefix, {u"--analyze"_qs, u"--siblings"_qs, u"LEDRAWIN"_qs}).code, 0);
+        const auto analysis = lastRun(prefix);
+        QVERIFY(analysis && analysis->ok);
+        QCOMPARE(analysis->kind, LastRun::Kind::Analysis);
+        QCOMPARE(analysis->lastBackup, good->when);
+        QCOMPARE(analysis->lastBackupError, failed->error);
+    }
+
+    // After a dated backup the policy of "[Megorzes]" removes old backups;
+    // the backup's own log comes first, unchanged.
+    void datedBackupKeepsWhatThePolicySays()
+    {
+        test::TempPrefix prefix;
+        office(prefix, company("Első Kft", "CEG1"));
+        earlierBackups(prefix, {u"20200101"_qs, u"20200102"_qs, u"20200103"_qs});
+        const QString exe = withSettings(prefix, "[Megorzes]\nNapi=1\n");
+        const Result r = run(prefix, {u"--backup"_qs, u"--target"_qs, u"D:\\MENTES"_qs, u"--dated"_qs,
+                                      u"--from-year"_qs, u"2025"_qs, u"--siblings"_qs, u"LEDRAWIN"_qs},
+                             exe);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString today = QDate::currentDate().toString(u"yyyyMMdd"_qs);
+        QCOMPARE(prefix.read(u"D:\\MENTES\\"_qs + today + u"\\LEDRAWIN\\CEG1\\ACNF2025.DTA"_qs),
+                 QByteArray(90, 'a'));
+        QVERIFY(!QDir(prefix.host(u"D:\\MENTES\\20200101"_qs)).exists());
+        const qsizetype done = r.out.indexOf(u"A mentés befejeződött"_qs);
+        QCOMPARE(r.out.mid(0, 4), QStringList({u"LEDRAWIN mentése"_qs, u"---------------------"_qs,
+                                               u"Első Kft"_qs, u"( 2025 év OK)"_qs}));
+        QVERIFY(done > 0 && r.out.indexOf(u"Törölve: D:\\MENTES\\20200101"_qs) > done);
+        QVERIFY(r.out.last().startsWith(u"Megőrzés: "_qs));
+    }
+
+    void pruneFromTheCommandLine()
+    {
+        test::TempPrefix prefix;
+        earlierBackups(prefix, {u"20200101"_qs, u"20200102"_qs, u"20200103"_qs});
+        prefix.write(u"D:\\MENTES\\20191231\\sajat.txt"_qs, "nem a miénk");
+        const QString exe = withSettings(prefix, "[Megorzes]\nNapi=2\n");
+
+        Result r = run(prefix, {u"--prune"_qs, u"--target"_qs, u"D:\\MENTES"_qs, u"--dry-run"_qs}, exe);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringList({
+            u"Kihagyva, nem Vaultix-mentés (nincs benne vxmanifest.xxh): D:\\MENTES\\20191231"_qs,
+            u"Törlendő: D:\\MENTES\\20200101"_qs,
+            u"Megmarad (napi): D:\\MENTES\\20200102"_qs,
+            u"Megmarad (napi, legújabb): D:\\MENTES\\20200103"_qs,
+            u"Megőrzés: 2 mentés maradna, 1 törlődne."_qs}));
+        QVERIFY(QDir(prefix.host(u"D:\\MENTES\\20200101"_qs)).exists());
+
+        // A dated folder names its base.
+        r = run(prefix, {u"--prune"_qs, u"--target"_qs, u"D:\\MENTES\\20200103"_qs}, exe);
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains(u"Törölve: D:\\MENTES\\20200101"_qs));
+        QVERIFY(!QDir(prefix.host(u"D:\\MENTES\\20200101"_qs)).exists());
+        QCOMPARE(prefix.read(u"D:\\MENTES\\20191231\\sajat.txt"_qs), QByteArray("nem a miénk"));
+
+        withSettings(prefix, "[Megorzes]\nNapi=sok\n");
+        r = run(prefix, {u"--prune"_qs, u"--target"_qs, u"D:\\MENTES"_qs}, exe);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(u"[Megorzes] Napi=sok"_qs), qPrintable(r.err));
+        QVERIFY(QDir(prefix.host(u"D:\\MENTES\\20200102"_qs)).exists());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "common/CodePage.h"
 #include "backup/ui/FModFormUnit.h"
 #include "common/FileSystem.h"
+#include "common/LastRun.h"
 #include "backup/ui/FoformUnit.h"
 #include "backup/ui/HelpFormUnit.h"
 #include "backup/ui/LogListBox.h"
@@ -358,6 +359,10 @@ private Q_SLOTS:
         QVERIFY(f.NaploNyomt->isEnabled());
         QCOMPARE(f.ListBox1->item(f.ListBox1->count() - 1)->text(), QStringLiteral("A mentés befejeződött"));
         QVERIFY(t.fs.folderExists(QStringLiteral("C:\\VAULTIX\\20300301")));
+        // Each run is left for the assistant, the window's as the command line's.
+        const auto last = LastRun::read(t.fs, kProg);
+        QVERIFY(last && last->ok && last->kind == LastRun::Kind::Backup);
+        QCOMPARE(last->target, QStringLiteral("C:\\VAULTIX\\20300301\\"));
 
         QTest::mouseClick(f.NaploNyomt, Qt::LeftButton);
         const QString saved = t.file(QStringLiteral("C:\\VAULTIX\\vxnaplo.txt"));
