@@ -1,6 +1,7 @@
 #include "assistant/engine/VezerloEngine.h"
 
 #include "assistant/engine/SupportFiles.h"
+#include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 #include "common/TextFile.h"
@@ -186,8 +187,9 @@ void VezerloEngine::KezeloKivalasztas()
     });
     if (result.kod >= 1) {
         BejelentkezettKezelo = result.kod;
+        // Stored filled with blanks to 40: the field would show their end.
         if (result.asked)
-            m_ui.setUserName(result.nev);
+            m_ui.setUserName(TrimSpaces(result.nev));
         return;
     }
     m_ui.showMessage(kHibasBelepes);

@@ -386,6 +386,8 @@ void TVezerloForm::setTimerEnabled(bool on)
 void TVezerloForm::setUserName(const QString& name)
 {
     EuserNev->setText(name);
+    // A name longer than the field shows from its start, not its end.
+    EuserNev->setCursorPosition(0);
 }
 
 void TVezerloForm::showToday(const QDate& date, const QString& text)
