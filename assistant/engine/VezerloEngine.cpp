@@ -118,7 +118,14 @@ bool VezerloEngine::startUp()
     online = !update::InetIsOffline();
 
     BejelentkezettKezelo = 1;
-    AdatfajlNyitas();
+    // Without its data files the program has nothing to show or keep.
+    try {
+        AdatfajlNyitas();
+    } catch (const IoError& e) {
+        m_ui.showMessage(e.message());
+        endProgram();
+        return false;
+    }
     BejelentkezettKezelo = 0;
     KezeloKivalasztas();
     if (BejelentkezettKezelo < 1) {

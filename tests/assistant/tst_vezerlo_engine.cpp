@@ -6,14 +6,41 @@
 #include "tests/support/TempPrefix.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace vx;
 using namespace vx::assistant;
 
 namespace {
+
+// Makes a host folder read-only for this process, also for root: a read-only
+// bind mount of it in a mount namespace of the process's own. False when the
+// system does not allow that.
+bool makeReadOnly(const QString& hostFolder)
+{
+    const QByteArray path = QFile::encodeName(hostFolder);
+    if (geteuid() != 0)
+        return QFile::setPermissions(hostFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    static const bool ownNamespace = unshare(CLONE_NEWNS) == 0
+        && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ownNamespace && mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+        && mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+void makeWritable(const QString& hostFolder)
+{
+    if (geteuid() != 0)
+        QFile::setPermissions(hostFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    else
+        umount2(QFile::encodeName(hostFolder).constData(), MNT_DETACH);
+}
 
 const QString kOwn = QStringLiteral("C:\\ORVEX");
 const QDate kToday(2025, 3, 5);
@@ -187,6 +214,29 @@ private Q_SLOTS:
         QCOMPARE(o.ui.messages.size(), 1);
         QVERIFY(o.ui.messages.first().contains(kOwn + QStringLiteral("\\munkadir.txt")));
         QCOMPARE(o.ui.steps.last(), QStringLiteral("end"));
+    }
+
+    // An empty work folder that cannot be written: the data files cannot be
+    // made. Said so, and the program ends instead of showing an empty window.
+    void readOnlyWorkFolderIsToldAndEnds()
+    {
+        Office o;
+        const QString work = QStringLiteral("C:\\ROADAT");
+        const QString host = o.prefix.host(work);
+        QDir().mkpath(host);
+        o.prefix.write(kOwn + QStringLiteral("\\munkadir.txt"), toCp1250(work));
+        if (!makeReadOnly(host))
+            QSKIP("no way to make a folder read-only here");
+        const auto writable = qScopeGuard([&] { makeWritable(host); });
+        QVERIFY(!o.engine.FormActivate());
+        QCOMPARE(o.ui.messages.size(), 1);
+        QCOMPARE(o.ui.messages.first(),
+                 QStringLiteral("I/O hiba=5 Fájl: C:\\ROADAT\\tcegadatuj.dta\n"
+                                "A(z) C:\\ROADAT mappa csak olvasható, ezért a(z) tcegadatuj.dta fájl "
+                                "nem hozható létre benne."));
+        QCOMPARE(o.ui.steps.last(), QStringLiteral("end"));
+        QCOMPARE(o.ui.loginsAsked, 0);
+        QVERIFY(o.engine.ended());
     }
 
     void offlineSkipsOwnUpdateAndSaysSo()
