@@ -1,5 +1,7 @@
 #include "common/Catalogue.h"
 
+#include "common/CodePage.h"
+#include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
 #include "common/ListLayouts.h"
 #include "common/Messenger.h"
@@ -105,6 +107,19 @@ const SlotInfo* slotInfo(int slot)
         if (s.slot == slot)
             return &s;
     return nullptr;
+}
+
+const SlotInfo* slotOfList(Product product, const QString& listFile)
+{
+    for (const SlotInfo& s : kSlots)
+        if (s.product == product && listFile.compare(QString::fromUtf16(s.listFile), Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+QString companyNameText(const SlotInfo& slot, const QByteArray& nameBytes)
+{
+    return slot.nameDos ? DosToWindowsText(nameBytes) : fromCp1250(nameBytes);
 }
 
 std::span<const int> slotVisitOrder()

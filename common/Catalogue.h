@@ -54,6 +54,13 @@ struct SlotInfo
 
 std::span<const SlotInfo> slotCatalogue();   // the 23 used slots in slot order
 const SlotInfo* slotInfo(int slot);          // nullptr for 10, 11 and out of range
+// The slot that reads a sibling's company list of this name (without regard
+// to case); nullptr when no slot does.
+const SlotInfo* slotOfList(Product product, const QString& listFile);
+// A company name of a list as stored: in code page 852 where the slot says so
+// (DosToWindowsText), else in Windows-1250. Whoever reads the siblings'
+// company names decodes them here, so that both programs read them alike.
+QString companyNameText(const SlotInfo& slot, const QByteArray& nameBytes);
 // The order in which a run visits the slots: 1, 2, 4, 3, 5, 6, 7, 8, 12..25, 9.
 std::span<const int> slotVisitOrder();
 QString rowName(Row row);

@@ -45,6 +45,12 @@ public:
         m_reason = ioErrorReason(m_code, hostError);
         return *this;
     }
+    // A reason known better than the error number tells it; empty keeps the number's.
+    IoError& withReason(const QString& reason)
+    {
+        m_reason = reason;
+        return *this;
+    }
     // The text of the general error box: "I/O hiba=<number> Fájl: <path>",
     // then the reason and the detail, each on a line of its own.
     QString message() const;

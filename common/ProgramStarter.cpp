@@ -3,8 +3,10 @@
 #include "common/FileSystem.h"
 
 #include <QProcess>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -72,7 +74,15 @@ ProgramStarter::Prepared ProgramStarter::prepare(const StartRequest& request) co
 
 StartResult ProgramStarter::startWindowsProgram(const StartRequest& request) const
 {
+    return startWindowsProgram(request, nullptr, {});
+}
+
+StartResult ProgramStarter::startWindowsProgram(const StartRequest& request, QObject* context,
+                                                StartEnded ended) const
+{
 #ifdef Q_OS_WIN
+    Q_UNUSED(context);
+    Q_UNUSED(ended);
     return startOwnProgram(request);
 #else
     const Prepared p = prepare(request);
@@ -85,10 +95,52 @@ StartResult ProgramStarter::startWindowsProgram(const StartRequest& request) con
     // The path text, not the host path: Wine resolves it on the prefix's
     // drives exactly as our drive map does.
     const QStringList arguments = QStringList{m_fs.absolute(request.program)} + request.arguments;
-    return detached(m_wineCommand, arguments, p.folderHost, env,
-                    QStringLiteral("Nem indítható el a program: %1\nA Wine parancs (\"%2\") nem futtatható; "
-                                   "a beallitasok.ini [Program] WineParancs értéke adja meg.")
-                        .arg(request.program, m_wineCommand));
+    const QString failure =
+        QStringLiteral("Nem indítható el a program: %1\nA Wine parancs (\"%2\") nem futtatható; "
+                       "a beallitasok.ini [Program] WineParancs értéke adja meg.")
+            .arg(request.program, m_wineCommand);
+    if (!context || !ended)
+        return detached(m_wineCommand, arguments, p.folderHost, env, failure);
+
+    // Wine runs as long as the program does. Its error output goes to a file,
+    // not a pipe: a pipe left unread would stop it, and one closed with this
+    // process would end it. The process object is let go only when Wine ends,
+    // and never deleted while it runs, since deleting it would end the
+    // program; a program still running when the assistant ends goes on.
+    auto* errors = new QTemporaryFile;
+    if (!errors->open()) {
+        delete errors;
+        return detached(m_wineCommand, arguments, p.folderHost, env, failure);
+    }
+    auto* process = new QProcess;
+    process->setProgram(m_wineCommand);
+    process->setArguments(arguments);
+    process->setWorkingDirectory(p.folderHost);
+    QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        penv.insert(it.key(), it.value());
+    process->setProcessEnvironment(penv);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(errors->fileName(), QIODevice::Append);
+    // Told only while the caller's context lives; the objects go either way.
+    const QPointer<QObject> listener(context);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, errors, listener, ended](int code, QProcess::ExitStatus status) {
+                         errors->seek(0);
+                         const QString text = QString::fromLocal8Bit(errors->readAll());
+                         process->deleteLater();
+                         delete errors;
+                         if (listener)
+                             ended(status == QProcess::NormalExit ? code : -1, text);
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        delete errors;
+        return failed(StartResult::Failed, failure);
+    }
+    return {StartResult::Started, {}};
 #endif
 }
 

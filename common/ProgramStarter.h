@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 namespace vx {
 
 class FileSystem;
@@ -47,6 +51,14 @@ public:
     // first argument and the drive map's prefix as WINEPREFIX, so Wine finds
     // it on the same drive letters that we see.
     StartResult startWindowsProgram(const StartRequest& request) const;
+    // The same, and `ended` is called (through the event loop, while
+    // `context` lives) when the starter ends, with its exit code and what it
+    // wrote to its error output: a Wine that cannot run the program ends at
+    // once with a code other than 0 and tells why there. Where the program
+    // starts directly (Windows), `ended` is never called.
+    using StartEnded = std::function<void(int exitCode, const QString& errorOutput)>;
+    StartResult startWindowsProgram(const StartRequest& request, QObject* context,
+                                    StartEnded ended) const;
     // One of our own programs: started directly on every host.
     StartResult startOwnProgram(const StartRequest& request) const;
     // A web or mail address ("http://...", "mailto:...") as it is, or a

@@ -6,6 +6,7 @@
 #include "common/WinFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace vx {
@@ -35,7 +36,8 @@ QString systemText(int code, const QString& fallback)
 }
 
 // A missing file is made empty. Never replaces one that another workstation
-// has made in the meantime.
+// has made in the meantime. A file that cannot be made is reported for what
+// it is: the open that follows would only say that the file is not there.
 void createMissing(FileSystem& fs, const QString& pathText)
 {
     QString host;
@@ -43,9 +45,24 @@ void createMissing(FileSystem& fs, const QString& pathText)
     if (fs.locate(pathText, &host, &err).exists || err != ErrFileNotFound || host.isEmpty())
         return;
     QFile f(host);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         f.close();
+        fs.noteChanged(host);
+        return;
+    }
     fs.noteChanged(host);
+    if (QFileInfo::exists(host))
+        return;
+    const QFileInfo folder(QFileInfo(host).absolutePath());
+    const qsizetype cut = pathText.lastIndexOf(QLatin1Char('\\'));
+    const QString folderText = cut > 0 ? pathText.left(cut) : pathText;
+    const QString name = pathText.mid(cut + 1);
+    if (!folder.isWritable())
+        throw IoError(ErrAccessDenied, pathText)
+            .withReason(QStringLiteral("A(z) %1 mappa csak olvasható, ezért a(z) %2 fájl nem hozható létre benne.")
+                            .arg(folderText, name));
+    throw IoError(ErrAccessDenied, pathText)
+        .withReason(QStringLiteral("A(z) %1 fájl nem hozható létre: %2").arg(name, f.errorString()));
 }
 
 } // namespace

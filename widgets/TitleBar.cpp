@@ -1,6 +1,7 @@
 #include "widgets/TitleBar.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QWidget>
 
 #if QT_CONFIG(xcb)
@@ -14,12 +15,22 @@ namespace vx {
 
 void titleBarWithoutButtons(QWidget* window)
 {
+    if (!window)
+        return;
+    // A window that cannot be resized offers no maximise button either; one
+    // laid out follows its contents, one placed by hand keeps its size.
+    // Its limits must reach the window manager before the window is mapped.
+    if (QLayout* layout = window->layout()) {
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->activate();
+    } else
+        window->setFixedSize(window->size());
     // On Windows the window flags alone give a title without buttons. Under
     // X11 they do not: Qt publishes the allowed functions but no decorations,
     // and a window manager then draws its default frame, buttons and all. The
     // Motif hints say it in full: move only, a border and a title.
 #if QT_CONFIG(xcb)
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;

@@ -3,6 +3,7 @@
 #include "assistant/engine/CompanyLine.h"
 #include "assistant/engine/DataFiles.h"
 #include "assistant/engine/Registry.h"
+#include "common/Catalogue.h"
 #include "common/CodePage.h"
 #include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
@@ -145,7 +146,15 @@ CegRekord CompanyImport::fromListEntry(ImportSource source, const QByteArray& en
     const Record e(*src.list, entry);
     CegRekord rec;
     rec.CegRekordUrites();
-    rec.setTextBytes("cegnev", fitted(e.textBytes("name"), 40));
+    // The names of some lists are in code page 852 (LedraWIN's among them),
+    // and the backup tool decodes them so; read otherwise, every accented
+    // letter of the name would be wrong in the register. Every other text of
+    // an entry is Windows-1250. The yearly payroll lists all store theirs
+    // alike, so any year's name finds the rule.
+    QByteArray name = e.textBytes("name");
+    if (const SlotInfo* slot = slotOfList(src.product, listFileName(source, kLastYear)))
+        name = toCp1250(companyNameText(*slot, name));
+    rec.setTextBytes("cegnev", fitted(name, 40));
     rec.setTextBytes("konyvtar", e.textBytes("folder"));
     rec.setTextBytes("adoszam", e.textBytes("taxNumber"));
     switch (source) {
@@ -312,10 +321,12 @@ void CompanyImport::completeFromSettings(ImportSource source, const QString& fol
     WinFile file;
     if (!file.open(fs, path, WinFile::Read))
         return;
-    if (file.size() % size != 0)
-        m_partialFiles.append(path);
+    // A file shorter than one record holds nothing to take, not even part
+    // of a record to tell about.
     if (file.size() < size)
         return;
+    if (file.size() % size != 0)
+        m_partialFiles.append(path);
     QByteArray settings(size, '\0');
     try {
         file.readExactly(settings.data(), size);

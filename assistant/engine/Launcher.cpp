@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/WinFile.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <bit>
@@ -22,6 +23,29 @@ QString versionNumberText(double number)
 {
     // QString::number ignores the locale, so the separator is always ".".
     return QString::number(number, 'f', 2);
+}
+
+QString wineFailureText(const QString& siblingName, int exitCode, const QString& errorOutput)
+{
+    constexpr qsizetype kLines = 8;
+    constexpr qsizetype kChars = 800;
+    // "0024:fixme:..." and the like: Wine's notes for its developers.
+    static const QRegularExpression note(QStringLiteral("^[0-9a-fA-F]{4}:(fixme|trace|warn):"));
+    QStringList lines;
+    for (const QString& raw : errorOutput.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (!line.isEmpty() && !note.match(line).hasMatch())
+            lines << line;
+    }
+    QString why = lines.mid(qMax<qsizetype>(0, lines.size() - kLines)).join(QLatin1Char('\n'));
+    if (why.size() > kChars)
+        why = QStringLiteral("...") + why.right(kChars);
+    QString text = QStringLiteral("A %1 nem indult el: a Wine hibával állt le (kilépési kód: %2).")
+                       .arg(siblingName)
+                       .arg(exitCode);
+    text += why.isEmpty() ? QStringLiteral("\nA Wine nem írt okot.")
+                          : QStringLiteral("\nA Wine üzenete:\n") + why;
+    return text;
 }
 
 Launcher::Launcher(FileSystem& fs, const ProgramStarter& starter, QString ownFolder)
@@ -79,26 +103,34 @@ std::array<bool, 5> Launcher::InditoGombBeallit() const
     return out;
 }
 
-StartResult Launcher::reported(StartResult result) const
+StartResult Launcher::reported(StartResult result, bool quietWhenMissing) const
 {
     // The window keeps its current folder at its own; a start never moves it.
     m_fs.setCurrentFolder(m_ownFolder);
-    if (result.status == StartResult::ProgramMissing)
+    if (quietWhenMissing && result.status == StartResult::ProgramMissing)
         result.message.clear();
     return result;
 }
 
-StartResult Launcher::gombClick(Product sibling, int year) const
+StartResult Launcher::gombClick(Product sibling, int year, QObject* context,
+                                ProgramStarter::StartEnded ended) const
 {
     const QString folder = productInfo(sibling).installFolder;
-    return reported(m_starter.startWindowsProgram({executablePath(sibling, year), {}, folder, {}}));
+    return reported(m_starter.startWindowsProgram({executablePath(sibling, year), {}, folder, {}},
+                                                  context, std::move(ended)),
+                    true);
 }
 
 StartResult Launcher::MentesGombClick() const
 {
-    return reported(m_starter.startOwnProgram(
-        {inFolder(m_ownFolder, executableName(Product::Backup, 0)), {QStringLiteral("Orvex"), QStringLiteral("FIXUT")},
-         m_ownFolder, {}}));
+    const QString program = inFolder(m_ownFolder, executableName(Product::Backup, 0));
+    StartResult result = reported(
+        m_starter.startOwnProgram({program, {QStringLiteral("Orvex"), QStringLiteral("FIXUT")}, m_ownFolder, {}}),
+        false);
+    if (result.status == StartResult::ProgramMissing)
+        result.message = QStringLiteral("A mentőprogram nem található: ") + program
+            + QStringLiteral("\nA Vaultix.exe-nek a Tervana mappájában kell lennie.");
+    return result;
 }
 
 } // namespace vx::assistant

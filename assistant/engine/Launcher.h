@@ -31,6 +31,10 @@ struct SiblingStatus
 // decimals and "." whatever the system's number format (25.1 -> "25.10").
 QString versionNumberText(double number);
 
+// The message for a sibling whose Wine ended at its start with an error: the
+// code and the last lines Wine wrote, without its debugging notes.
+QString wineFailureText(const QString& siblingName, int exitCode, const QString& errorOutput);
+
 // The top row of the main window without the window: the siblings' status,
 // when they may be started, and the starts themselves.
 class Launcher
@@ -56,15 +60,18 @@ public:
 
     // The launch handlers (PXWgombClick ... TLXWgombClick): the executable
     // through ProgramStarter::startWindowsProgram, the install folder as
-    // working folder, not waiting. A missing executable starts nothing and
-    // says nothing; any other failure comes back with a message to show.
-    StartResult gombClick(Product sibling, int year) const;
+    // working folder, not waiting; `ended` hears when the starter ends (see
+    // there). A missing executable starts nothing and says nothing; any other
+    // failure comes back with a message to show.
+    StartResult gombClick(Product sibling, int year, QObject* context = nullptr,
+                          ProgramStarter::StartEnded ended = {}) const;
     // MentesGombClick: own folder + "\Vaultix.exe" "Orvex" "FIXUT", the own
-    // folder as working folder, not waiting; a missing program says nothing.
+    // folder as working folder, not waiting. A missing program is told: the
+    // button would otherwise do nothing at all.
     StartResult MentesGombClick() const;
 
 private:
-    StartResult reported(StartResult result) const;
+    StartResult reported(StartResult result, bool quietWhenMissing) const;
 
     FileSystem& m_fs;
     const ProgramStarter& m_starter;

@@ -38,6 +38,9 @@ public:
     explicit MailHandover(FileSystem& fs) : m_fs(fs) {}
 
     int LevelKuldes(const MailMessage& message) const;
+    // What a result of LevelKuldes other than 0 means, in Hungarian; empty
+    // when it is not known.
+    static QString errorMeaning(int code);
 
     // Linux: the program that opens the desktop's mail composer.
     QString command = QStringLiteral("xdg-email");

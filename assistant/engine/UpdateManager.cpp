@@ -1,11 +1,10 @@
 #include "assistant/engine/UpdateManager.h"
 
+#include "assistant/engine/Launcher.h"
+#include "assistant/engine/VezerloUi.h"
+#include "common/Config.h"
 #include "common/DFuggvenyek.h"
-
-#include "assistant/engine/VezerloEngine.h"
-#include "common/CodePage.h"
 #include "common/FileSystem.h"
-#include "common/IoError.h"
 #include "common/Package.h"
 #include "common/ProgramSwap.h"
 #include "common/Siblings.h"
@@ -27,6 +26,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Orvex-Software - Tervana ");
 const QString kProgram = QStringLiteral("Orvexassist.exe");
+const QString kWaitingProgram = QStringLiteral("Orvexassist.ex");
 const QString kRenamer = QStringLiteral("Zelkora.exe");
 const QString kNoList = QStringLiteral("Nincs fájl lista.");
 const QString kUpToDate = QStringLiteral("Rendszer naprakész");
@@ -34,6 +34,16 @@ const QString kUpToDate = QStringLiteral("Rendszer naprakész");
 Product siblingAt(int sibling)
 {
     return launcherSiblings()[sibling];
+}
+
+QString inFolder(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('\\') + name;
+}
+
+QString todayMonthDay(const UpdateState& state)
+{
+    return state.todayText.mid(5, 2) + state.todayText.mid(8, 2);
 }
 
 // Progress lines per listed file, and the refused names told once at the end.
@@ -73,8 +83,8 @@ bool startDetached(const QString& program, const QStringList& args, const QStrin
 
 } // namespace
 
-UpdateManager::UpdateManager(VezerloEngine& engine)
-    : m_engine(engine), m_startRenamer(&startDetached)
+UpdateManager::UpdateManager(FileSystem& fs, VezerloUi& ui, const Config& config)
+    : m_fs(fs), m_ui(ui), m_config(config), m_startRenamer(&startDetached)
 {
 }
 
@@ -93,233 +103,235 @@ QString UpdateManager::paddedVersion(const QString& text)
 update::HttpFetcher& UpdateManager::fetcher()
 {
     if (!m_fetcher)
-        m_fetcher = std::make_unique<update::HttpFetcher>(m_engine.config());
+        m_fetcher = std::make_unique<update::HttpFetcher>(m_config);
     return *m_fetcher;
 }
 
-bool UpdateManager::inDevelopmentFolder() const
+bool UpdateManager::inDevelopmentFolder(const UpdateState& state) const
 {
-    return IsDevelopmentTarget(m_engine.ownFolder, m_engine.config().developmentMarker);
+    return IsDevelopmentTarget(state.ownFolder, m_config.developmentMarker);
 }
 
-void UpdateManager::fetchVersionAndList(const ProductInfo& p)
+QString UpdateManager::serverAddress(const ProductInfo& p) const
 {
-    quint8 done = 0;
-    if (update::ListaBetoltesHTTP(fetcher(), m_engine.fs(), p.installFolder, done, p.versionFile,
-                                  update::folderAddress(m_engine.config().updateBaseUrl, p.product)))
-        m_engine.online = false;
-    m_engine.vegzett = done;
-}
-
-QString UpdateManager::todayMonthDay() const
-{
-    return m_engine.todayText.mid(5, 2) + m_engine.todayText.mid(8, 2);
+    return update::folderAddress(m_config.updateBaseUrl, p.product);
 }
 
 // ---- The siblings ----
 
-bool UpdateManager::startupCheckDue() const
+bool UpdateManager::startupCheckDue(const UpdateState& state) const
 {
-    FileSystem& fs = m_engine.fs();
     for (int s = 0; s < kSiblingCount; ++s) {
-        if (!fs.folderExists(productInfo(siblingAt(s)).installFolder))
+        if (!m_fs.folderExists(productInfo(siblingAt(s)).installFolder))
             continue;
-        const QString& installed = m_engine.installedVersions[s];
-        if (installed.left(5) < m_engine.knownVersions[s] || installed.mid(6, 4) < todayMonthDay())
+        const QString& installed = state.installedVersions[s];
+        if (installed.left(5) < state.knownVersions[s] || installed.mid(6, 4) < todayMonthDay(state))
             return true;
     }
     return false;
 }
 
-void UpdateManager::startupCheck()
+CheckOutcome UpdateManager::startupCheck(const UpdateState& state)
 {
-    if (!startupCheckDue() || !m_engine.online)
-        return;
-    FileSystem& fs = m_engine.fs();
+    CheckOutcome out;
+    if (!startupCheckDue(state))
+        return out;
     for (int s = 0; s < kSiblingCount; ++s) {
         const ProductInfo& p = productInfo(siblingAt(s));
-        if (!fs.folderExists(p.installFolder))
+        if (!m_fs.folderExists(p.installFolder))
             continue;
-        const QString& installed = m_engine.installedVersions[s];
-        if (installed.left(5) == m_engine.knownVersions[s] && !(installed.mid(6, 4) < todayMonthDay()))
+        const QString& installed = state.installedVersions[s];
+        if (installed.left(5) == state.knownVersions[s] && !(installed.mid(6, 4) < todayMonthDay(state)))
             continue;
-        fetchVersionAndList(p);
+        try {
+            const update::ListFetch f =
+                update::fetchPublished(fetcher(), m_fs, p.installFolder, p.versionFile, serverAddress(p));
+            out.connectionLost = out.connectionLost || f.connectionLost;
+            out.notPublished[s] = f.notPublished;
+        } catch (const IoError& e) {
+            out.failure = e;
+            break;
+        }
     }
-    const Launcher row = m_engine.launcher();
-    for (int s = 0; s < kSiblingCount; ++s) {
-        if (row.launchEnabled(siblingAt(s)))
-            letoltgombBeall(s);
-    }
+    return out;
 }
 
-void UpdateManager::letoltgombBeall(int sibling)
+std::optional<QString> UpdateManager::letoltgombBeall(int sibling)
 {
     const ProductInfo& p = productInfo(siblingAt(sibling));
-    const QString path = p.installFolder + QLatin1Char('\\') + p.versionFile;
-    const QString fetched = update::readVersionFile(m_engine.fs(), path, true).value_or(QString());
-    if (update::isNewerVersion(fetched, m_engine.installedVersions[sibling]))
-        m_engine.ui().setDownloadButton(sibling, fetched + QStringLiteral(" verzió letöltése"), true);
-    m_engine.vegzett = 1;
+    return update::readVersionFile(m_fs, inFolder(p.installFolder, p.versionFile), true);
 }
 
-void UpdateManager::letoltGombClick(int sibling)
+void UpdateManager::forgetVersionFile(int sibling)
 {
-    FileSystem& fs = m_engine.fs();
-    VezerloUi& ui = m_engine.ui();
+    const ProductInfo& p = productInfo(siblingAt(sibling));
+    const QString file = inFolder(p.installFolder, p.versionFile);
+    if (m_fs.fileExists(file))
+        m_fs.remove(file);
+}
+
+ClickOutcome UpdateManager::letoltGombClick(int sibling, const UpdateState& state)
+{
+    ClickOutcome out;
     const ProductInfo& p = productInfo(siblingAt(sibling));
     // The list the start-up check fetched; the invoicing program's too.
-    const QString list = p.installFolder + QLatin1Char('\\') + update::fileListName();
-    if (!fs.fileExists(list)) {
-        ui.showMessage(kNoList);
-        return;
+    const QString list = inFolder(p.installFolder, update::fileListName());
+    if (!m_fs.fileExists(list)) {
+        m_ui.showMessage(kNoList);
+        return out;
     }
-    ui.setLaunchAvailable(sibling, false);
-    ui.setDownloadButton(sibling, QStringLiteral("Frissítés..."), false);
-    ui.Label1Beall(p.name + QStringLiteral(" frissítés letöltése folyamatban"));
+    m_ui.setLaunchAvailable(sibling, false);
+    m_ui.setDownloadButton(sibling, QStringLiteral("Frissítés..."), false);
+    m_ui.Label1Beall(p.name + QStringLiteral(" frissítés letöltése folyamatban"));
 
     try {
-        ProgressLines progress(ui, true);
-        const update::DownloadRequest request{
-            p.installFolder, update::folderAddress(m_engine.config().updateBaseUrl, p.product), list, false};
+        ProgressLines progress(m_ui, true);
+        const update::DownloadRequest request{p.installFolder, serverAddress(p), list, false};
         const update::DownloadResult r =
-            update::downloadListedFiles(fs, fetcher(), m_engine.config(), ui, progress, request);
-        if (r.connectionLost)
-            m_engine.online = false;
-        ui.hideLabel1();
-        ui.setDownloadButton(sibling, kUpToDate, false);
-        ui.repaint();
-        tellRefused(ui, r);
+            update::downloadListedFiles(m_fs, fetcher(), m_config, m_ui, progress, request);
+        out.connectionLost = r.connectionLost;
+        m_ui.hideLabel1();
+        m_ui.setDownloadButton(sibling, kUpToDate, false);
+        m_ui.repaint();
+        tellRefused(m_ui, r);
 
         if (r.programArrived) {
-            const QString package = p.installFolder + QStringLiteral("\\datacsom.dta");
-            if (fs.fileExists(package))
-                SzetPakol(fs, ui, package, p.installFolder + QLatin1Char('\\'));
-            const int year = m_engine.yearText.toInt();
-            const SwapOutcome swap = Atnevez(fs, ui, p.installFolder, swapName(p.product, year),
-                                             [&ui](const QString& line) { ui.Label1Beall(line); });
-            m_engine.vegzett = 1;
-            ui.hideLabel1();
+            const QString package = inFolder(p.installFolder, QStringLiteral("datacsom.dta"));
+            if (m_fs.fileExists(package))
+                SzetPakol(m_fs, m_ui, package, p.installFolder + QLatin1Char('\\'));
+            const SwapOutcome swap = Atnevez(m_fs, m_ui, p.installFolder, swapName(p.product, state.year),
+                                             [this](const QString& line) { m_ui.Label1Beall(line); });
+            m_ui.hideLabel1();
             // Given up while the program ran: the old one is still the one in use.
             if (swap != SwapOutcome::Declined)
-                ui.showMessage(p.afterSwapMessage);
+                m_ui.showMessage(p.afterSwapMessage);
         } else if (!p.noProgramMessage.isEmpty()) {
-            ui.showMessage(p.noProgramMessage);
+            m_ui.showMessage(p.noProgramMessage);
         }
+        out.completed = !r.connectionLost;
     } catch (const IoError& e) {
-        // The update ends here; the window is brought back to its current state.
-        ui.hideLabel1();
-        ui.showMessage(e.message());
+        // The update ends here; the caller brings the window back to its state.
+        m_ui.hideLabel1();
+        out.failure = e;
     }
-    m_engine.FormActivate();
+    return out;
 }
 
 // ---- Ourselves ----
 
-void UpdateManager::SajatFrissEll()
+OwnVersion UpdateManager::SajatFrissEll(const UpdateState& state) const
 {
-    const QString folder = inDevelopmentFolder() ? installFolder() : m_engine.ownFolder;
-    const FileFacts facts = m_engine.fs().facts(folder + QLatin1Char('\\') + kProgram);
-    QString monthDay = QStringLiteral("0000");
-    const QString own = m_engine.knownVersions[kSiblingCount];
+    const QString folder = inDevelopmentFolder(state) ? installFolder() : state.ownFolder;
+    const FileFacts facts = m_fs.facts(inFolder(folder, kProgram));
+    const QString own = state.knownVersions[kSiblingCount];
     if (facts.exists && !facts.isFolder) {
-        monthDay = facts.lastWrite().date().toString(QStringLiteral("MMdd"));
-        m_engine.ui().setCaption(kCaption + own + QLatin1Char('.') + monthDay + QStringLiteral(" verzió"));
-    } else {
-        m_engine.ui().setCaption(kCaption);
+        const QString monthDay = facts.lastWrite().date().toString(QStringLiteral("MMdd"));
+        const QString text = own + QLatin1Char('.') + monthDay;
+        return {text, kCaption + text + QStringLiteral(" verzió")};
     }
-    m_engine.ownVersionText = own + QLatin1Char('.') + monthDay;
+    return {own + QStringLiteral(".0000"), kCaption};
 }
 
-void UpdateManager::ownUpdateCheck()
+OwnUpdateOutcome UpdateManager::ownUpdateCheck(const UpdateState& state)
 {
+    OwnUpdateOutcome out;
     const ProductInfo& p = productInfo(Product::Assistant);
-    if (!m_engine.fs().folderExists(p.installFolder))
-        return;
-    fetchVersionAndList(p);
-    if (inDevelopmentFolder())
-        return;
-    // The files are fetched into the install folder and the renaming program
-    // swaps in the folder it is started in: only an assistant running from
-    // its install folder can update itself.
-    if (m_engine.ownFolder.compare(installFolder(), Qt::CaseInsensitive) != 0)
-        return;
-    QString line;
-    if (!textfile::readFirstLine(m_engine.fs(), installFolder() + QLatin1Char('\\') + p.versionFile, &line))
-        return;
-    if (update::isNewerVersion(paddedVersion(line), m_engine.ownVersionText))
-        SajatMagatFrissiti();
-}
-
-void UpdateManager::SajatMagatFrissiti()
-{
-    FileSystem& fs = m_engine.fs();
-    VezerloUi& ui = m_engine.ui();
-    const ProductInfo& p = productInfo(Product::Assistant);
-    const QString list = installFolder() + QLatin1Char('\\') + update::fileListName();
-    if (!fs.fileExists(list)) {
-        ui.showMessage(kNoList);
-        return;
-    }
-    ui.Label1Beall(QStringLiteral("Tervana frissítése folyamatban"));
-    ProgressLines quiet(ui, false);
-    const update::DownloadRequest request{
-        installFolder(), update::folderAddress(m_engine.config().updateBaseUrl, p.product), list, true};
-    update::DownloadResult result;
+    if (!m_fs.folderExists(p.installFolder))
+        return out;
     try {
-        result = update::downloadListedFiles(fs, fetcher(), m_engine.config(), ui, quiet, request);
-    } catch (const IoError&) {
-        ui.hideLabel1();
-        throw;
+        const update::ListFetch f =
+            update::fetchPublished(fetcher(), m_fs, p.installFolder, p.versionFile, serverAddress(p));
+        out.connectionLost = f.connectionLost;
+        if (f.notPublished || inDevelopmentFolder(state))
+            return out;
+        // The files are fetched into the install folder and the renaming
+        // program swaps in the folder it is started in: only an assistant
+        // running from its install folder can update itself.
+        if (state.ownFolder.compare(installFolder(), Qt::CaseInsensitive) != 0)
+            return out;
+        QString line;
+        if (!textfile::readFirstLine(m_fs, inFolder(installFolder(), p.versionFile), &line))
+            return out;
+        if (update::isNewerVersion(paddedVersion(line), state.ownVersionText))
+            SajatMagatFrissiti(state, out);
+    } catch (const IoError& e) {
+        m_ui.hideLabel1();
+        out.failure = e;
     }
-    if (result.connectionLost)
-        m_engine.online = false;
-    ui.hideLabel1();
-    ui.repaint();
-    tellRefused(ui, result);
-    if (!result.programArrived) {
-        ui.showMessage(p.noProgramMessage);
-        return;
-    }
-    m_renamerArgs = QStringList{QStringLiteral("Orvexassist.ex"), kProgram, QStringLiteral("vissza"), kProgram};
-    for (const update::StagedFile& s : std::as_const(result.staged))
-        m_renamerArgs << fs.hostPath(s.staged) << fs.hostPath(s.installed);
-    fs.setCurrentFolder(m_engine.ownFolder);
-    if (ui.confirm(QStringLiteral("Letöltöttem a Tervana legfrissebb verzióját. Újraindíthatom a programot?")))
-        handOver();
+    return out;
 }
 
-void UpdateManager::handOver()
+void UpdateManager::SajatMagatFrissiti(const UpdateState& state, OwnUpdateOutcome& out)
 {
-    FileSystem& fs = m_engine.fs();
-    const QString renamer = m_engine.ownFolder + QLatin1Char('\\') + kRenamer;
-    if (!fs.fileExists(renamer)
-        || !m_startRenamer(fs.hostPath(renamer), m_renamerArgs, fs.hostPath(m_engine.ownFolder))) {
-        m_engine.ui().showMessage(QStringLiteral("A(z) %1 nem indítható el, a program a régi változattal fut tovább.")
-                                      .arg(kRenamer));
+    const ProductInfo& p = productInfo(Product::Assistant);
+    const QString list = inFolder(installFolder(), update::fileListName());
+    if (!m_fs.fileExists(list)) {
+        m_ui.showMessage(kNoList);
         return;
     }
-    m_engine.endProgram();
+    m_ui.Label1Beall(QStringLiteral("Tervana frissítése folyamatban"));
+    ProgressLines quiet(m_ui, false);
+    const update::DownloadRequest request{installFolder(), serverAddress(p), list, true};
+    const update::DownloadResult result =
+        update::downloadListedFiles(m_fs, fetcher(), m_config, m_ui, quiet, request);
+    out.connectionLost = out.connectionLost || result.connectionLost;
+    m_ui.hideLabel1();
+    m_ui.repaint();
+    tellRefused(m_ui, result);
+    if (!result.programArrived) {
+        m_ui.showMessage(p.noProgramMessage);
+        return;
+    }
+    m_renamerArgs = QStringList{kWaitingProgram, kProgram, QStringLiteral("vissza"), kProgram};
+    for (const update::StagedFile& s : std::as_const(result.staged))
+        m_renamerArgs << m_fs.hostPath(s.staged) << m_fs.hostPath(s.installed);
+    m_fs.setCurrentFolder(state.ownFolder);
+    if (m_ui.confirm(QStringLiteral("Letöltöttem a Tervana legfrissebb verzióját. Újraindíthatom a programot?"))
+        && handOver(state)) {
+        out.handedOver = true;
+        return;
+    }
+    // Left waiting, the program file would look current to the next start,
+    // which would then fetch nothing and report a failed download. Without it
+    // the next start fetches the update again and offers it again.
+    m_fs.remove(inFolder(installFolder(), kWaitingProgram));
+    for (const update::StagedFile& s : std::as_const(result.staged))
+        m_fs.remove(s.staged);
+    m_renamerArgs.clear();
+}
+
+bool UpdateManager::handOver(const UpdateState& state)
+{
+    const QString renamer = inFolder(state.ownFolder, kRenamer);
+    if (!m_fs.fileExists(renamer)
+        || !m_startRenamer(m_fs.hostPath(renamer), m_renamerArgs, m_fs.hostPath(state.ownFolder))) {
+        m_ui.showMessage(QStringLiteral("A(z) %1 nem indítható el, a program a régi változattal fut tovább.")
+                             .arg(kRenamer));
+        return false;
+    }
+    return true;
 }
 
 // ---- News ----
 
-void UpdateManager::HirekBetoltes()
+NewsOutcome UpdateManager::HirekBetoltes(bool fetch)
 {
-    FileSystem& fs = m_engine.fs();
-    m_engine.ui().showNews({});
-    const QString local = installFolder() + QStringLiteral("\\hirek.txt");
-    const QString address = update::folderAddress(m_engine.config().updateBaseUrl, Product::Assistant)
-        + QStringLiteral("hirek.txt");
-    if (!fs.folderExists(installFolder()))
-        return;
-    const update::FetchResult r = fetcher().fetchToFile(address, fs, local);
-    if (r.connectionFailure())
-        m_engine.online = false;
-    else if (!r.ok())
-        throw r.toIoError(address);
+    NewsOutcome out;
+    if (!m_fs.folderExists(installFolder()))
+        return out;
+    const QString local = inFolder(installFolder(), QStringLiteral("hirek.txt"));
+    if (fetch) {
+        const QString address = serverAddress(productInfo(Product::Assistant)) + QStringLiteral("hirek.txt");
+        const update::FetchResult r = fetcher().fetchToFile(address, m_fs, local);
+        if (r.connectionFailure())
+            out.connectionLost = true;
+        else if (!r.ok() && !r.notFound())
+            out.failure = r.toIoError(address);
+    }
     QStringList lines;
-    if (textfile::readLines(fs, local, &lines))
-        m_engine.ui().showNews(lines);
+    if (textfile::readLines(m_fs, local, &lines))
+        out.lines = lines;
+    return out;
 }
 
 } // namespace vx::assistant

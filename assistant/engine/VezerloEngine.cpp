@@ -1,10 +1,12 @@
 #include "assistant/engine/VezerloEngine.h"
 
 #include "assistant/engine/SupportFiles.h"
+#include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 #include "common/TextFile.h"
 #include "common/update/Offline.h"
+#include "common/update/VersionText.h"
 
 #include <QThread>
 
@@ -26,7 +28,7 @@ const QString kInitialVersion = QStringLiteral("25.01");
 VezerloEngine::VezerloEngine(FileSystem& fs, VezerloUi& ui, Config config)
     : m_fs(fs), m_ui(ui), m_config(std::move(config)),
       m_pause([](int ms) { QThread::msleep(ms); }), m_starter(fs, m_config.wineCommand),
-      m_updates(std::make_unique<UpdateManager>(*this))
+      m_updates(std::make_unique<UpdateManager>(fs, ui, m_config))
 {
 }
 
@@ -57,7 +59,11 @@ bool VezerloEngine::FormActivate()
     if (m_ended)
         return false;
     m_ui.setTimerEnabled(false);
-    if (firstActivation && !startUp())
+    // Every modal window's close activates the main window again: only the
+    // first activation goes to the network, the later ones show what is
+    // known here (versions, running state, the day's count).
+    const bool first = firstActivation;
+    if (first && !startUp())
         return false;
 
     installedVersions.fill(QString());
@@ -67,24 +73,27 @@ bool VezerloEngine::FormActivate()
     siblingStatusSteps();
     InditoGombBeallit();
     UtolsoMentesBeall();
-    m_ui.Label1Beall(QStringLiteral("Frissítések ellenőrzése folyamatban..."));
+    if (first)
+        m_ui.Label1Beall(QStringLiteral("Frissítések ellenőrzése folyamatban..."));
     for (int s = 0; s < kSiblingCount; ++s) {
         m_ui.setDownloadButton(s, siblingInstalled(s) ? QStringLiteral("Rendszer naprakész")
                                                       : QStringLiteral("Nincs telepítve"),
                                false);
     }
     m_ui.repaint();
-    if (firstActivation && online)
+    if (first && online)
         ownUpdateCheck();
     if (m_ended) // handed over to the renaming program after our own update
         return false;
-    siblingUpdateCheck();
+    if (first && online)
+        siblingUpdateCheck();
+    downloadButtonChecks();
     firstActivation = false;
     m_ui.hideLabel1();
     if (!online)
         m_ui.Label1Beall(QStringLiteral("Nincs internet kapcsolat!"));
     NaptarEllenorzes();
-    HirekBetoltes();
+    HirekBetoltes(first && online);
     m_ui.setTimerEnabled(true);
     return true;
 }
@@ -112,7 +121,14 @@ bool VezerloEngine::startUp()
     online = !update::InetIsOffline();
 
     BejelentkezettKezelo = 1;
-    AdatfajlNyitas();
+    // Without its data files the program has nothing to show or keep.
+    try {
+        AdatfajlNyitas();
+    } catch (const IoError& e) {
+        m_ui.showMessage(e.message());
+        endProgram();
+        return false;
+    }
     BejelentkezettKezelo = 0;
     KezeloKivalasztas();
     if (BejelentkezettKezelo < 1) {
@@ -181,8 +197,9 @@ void VezerloEngine::KezeloKivalasztas()
     });
     if (result.kod >= 1) {
         BejelentkezettKezelo = result.kod;
+        // Stored filled with blanks to 40: the field would show their end.
         if (result.asked)
-            m_ui.setUserName(result.nev);
+            m_ui.setUserName(TrimSpaces(result.nev));
         return;
     }
     m_ui.showMessage(kHibasBelepes);
@@ -220,50 +237,128 @@ void VezerloEngine::siblingStatusSteps()
         const SiblingStatus status = row.gombBeall(siblings[s], year());
         installedVersions[s] = status.versionText;
         m_installed[s] = status.installed();
-        m_ui.setLaunchButton(s, status.caption);
+        m_launchCaptions[s] = status.caption;
+        showLaunchButton(s);
     }
 }
 
-void VezerloEngine::runStep(const std::function<void()>& step)
+void VezerloEngine::showLaunchButton(int sibling)
 {
-    try {
-        step();
-    } catch (const IoError& e) {
-        m_ui.hideLabel1();
-        m_ui.showMessage(e.message());
+    if (startUnderWay(sibling))
+        m_ui.setLaunchButton(sibling, productInfo(launcherSiblings()[sibling]).launchCaption
+                                          + QStringLiteral("\rIndítás folyamatban..."));
+    else
+        m_ui.setLaunchButton(sibling, m_launchCaptions[sibling]);
+}
+
+bool VezerloEngine::startUnderWay(int sibling) const
+{
+    return m_starting[sibling] && !m_starting[sibling]->hasExpired();
+}
+
+UpdateState VezerloEngine::updateState() const
+{
+    UpdateState state;
+    state.ownFolder = ownFolder;
+    state.todayText = todayText;
+    state.year = year();
+    state.installedVersions = installedVersions;
+    state.knownVersions = knownVersions;
+    state.ownVersionText = ownVersionText;
+    return state;
+}
+
+void VezerloEngine::apply(const UpdateOutcome& outcome, Report how)
+{
+    if (outcome.connectionLost)
+        online = false;
+    vegzett = 1;
+    if (!outcome.failure)
+        return;
+    const QString text = outcome.failure->message();
+    if (how == Report::OncePerRun) {
+        if (m_reported.contains(text))
+            return;
+        m_reported << text;
     }
+    m_ui.hideLabel1();
+    m_ui.showMessage(text);
 }
 
 void VezerloEngine::SajatFrissEll()
 {
-    m_updates->SajatFrissEll();
+    const OwnVersion own = m_updates->SajatFrissEll(updateState());
+    ownVersionText = own.versionText;
+    m_ui.setCaption(own.caption);
 }
 
 void VezerloEngine::ownUpdateCheck()
 {
-    runStep([this] { m_updates->ownUpdateCheck(); });
+    const OwnUpdateOutcome outcome = m_updates->ownUpdateCheck(updateState());
+    apply(outcome, Report::OncePerRun);
+    if (outcome.handedOver)
+        endProgram();
 }
 
 void VezerloEngine::siblingUpdateCheck()
 {
-    runStep([this] { m_updates->startupCheck(); });
+    const CheckOutcome outcome = m_updates->startupCheck(updateState());
+    for (int s = 0; s < kSiblingCount; ++s) {
+        if (outcome.notPublished[s]) {
+            m_published[s].clear();
+            m_updates->forgetVersionFile(s);
+        }
+    }
+    apply(outcome, Report::OncePerRun);
 }
 
-void VezerloEngine::HirekBetoltes()
+// A sibling that runs keeps its version file waiting until it has ended.
+void VezerloEngine::downloadButtonChecks()
 {
-    runStep([this] { m_updates->HirekBetoltes(); });
+    const Launcher row = launcher();
+    for (int s = 0; s < kSiblingCount; ++s) {
+        if (!row.launchEnabled(launcherSiblings()[s]))
+            continue;
+        try {
+            if (const std::optional<QString> waiting = m_updates->letoltgombBeall(s))
+                m_published[s] = *waiting;
+        } catch (const IoError& e) {
+            apply(UpdateOutcome{false, e}, Report::OncePerRun);
+        }
+        if (update::isNewerVersion(m_published[s], installedVersions[s]))
+            m_ui.setDownloadButton(s, m_published[s] + QStringLiteral(" verzió letöltése"), true);
+    }
+    vegzett = 1;
+}
+
+void VezerloEngine::HirekBetoltes(bool fetch)
+{
+    const NewsOutcome outcome = m_updates->HirekBetoltes(fetch);
+    apply(outcome, Report::OncePerRun);
+    m_ui.showNews(outcome.lines.value_or(QStringList()));
 }
 
 void VezerloEngine::letoltGombClick(int sibling)
 {
-    m_updates->letoltGombClick(sibling);
+    const ClickOutcome outcome = m_updates->letoltGombClick(sibling, updateState());
+    // The offer is taken; one that broke off stays for another try.
+    if (outcome.completed)
+        m_published[sibling].clear();
+    apply(outcome, Report::Always);
+    FormActivate();
 }
 
 void VezerloEngine::InditoGombBeallit()
 {
     const std::array<bool, 5> enabled = launcher().InditoGombBeallit();
-    for (int s = 0; s < kSiblingCount; ++s)
-        m_ui.setLaunchAvailable(s, enabled[s]);
+    for (int s = 0; s < kSiblingCount; ++s) {
+        // Not available any more: the sibling's running marker is there.
+        if (m_starting[s] && (!enabled[s] || m_starting[s]->hasExpired())) {
+            m_starting[s].reset();
+            showLaunchButton(s);
+        }
+        m_ui.setLaunchAvailable(s, enabled[s] && !m_starting[s]);
+    }
 }
 
 VezerloEngine::LastBackupLine VezerloEngine::lastBackupLine(const std::optional<LastRun>& run,
@@ -294,7 +389,31 @@ void VezerloEngine::report(const StartResult& result)
 
 void VezerloEngine::gombClick(int sibling)
 {
-    report(launcher().gombClick(launcherSiblings()[sibling], year()));
+    // A second click while the first start is under way would start it twice.
+    if (startUnderWay(sibling))
+        return;
+    const StartResult result =
+        launcher().gombClick(launcherSiblings()[sibling], year(), &m_listener,
+                             [this, sibling](int code, const QString& errors) { startEnded(sibling, code, errors); });
+    if (!result.started()) {
+        report(result);
+        return;
+    }
+    m_starting[sibling] = QDeadlineTimer(kStartUnderWayMs);
+    showLaunchButton(sibling);
+    m_ui.setLaunchAvailable(sibling, false);
+}
+
+void VezerloEngine::startEnded(int sibling, int exitCode, const QString& errorOutput)
+{
+    // A program that has shown itself (its marker) or run for long has
+    // started; how it ended is its own affair.
+    const bool underWay = startUnderWay(sibling);
+    m_starting[sibling].reset();
+    showLaunchButton(sibling);
+    InditoGombBeallit();
+    if (underWay && exitCode != 0)
+        m_ui.showMessage(wineFailureText(productInfo(launcherSiblings()[sibling]).name, exitCode, errorOutput));
 }
 
 void VezerloEngine::MentesGombClick()

@@ -13,6 +13,8 @@
 #include "common/LastRun.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -25,8 +27,6 @@ class FileSystem;
 }
 
 namespace vx::assistant {
-
-constexpr int kSiblingCount = 5; // PXW, SVW, LDW, KVW, TLXW
 
 // The assistant's process-wide state and its main window's start-up and
 // refresh, without widgets. One instance lives for the whole run.
@@ -81,6 +81,8 @@ public:
     bool BejelentkezesGombClick();
     // "Kezelők adatai, jelszavak" may open the register.
     bool mayOpenOperators();
+    // Launch-button availability; a start under way ends here when the
+    // sibling's running marker has appeared or its time is up.
     void InditoGombBeallit();
     // The backup tool's last run, from "vxutolso.txt" of the own folder (the
     // tool keeps it in the folder it is started in): local, no boxes.
@@ -99,6 +101,12 @@ public:
     // place in the row, and the start of the backup tool. A start that fails
     // is told in a message.
     void gombClick(int sibling);
+    // A sibling's start is under way from the click until its running marker
+    // appears, Wine ends, or kStartUnderWayMs pass (a new Wine prefix takes
+    // long to start): its button stays disabled and says so, and a Wine that
+    // ends with an error in that time is reported with its reason.
+    bool startUnderWay(int sibling) const;
+    static constexpr int kStartUnderWayMs = 60000;
     void MentesGombClick();
     // The manual or the web site with the desktop's default handler.
     void openAddress(const QString& url);
@@ -107,8 +115,14 @@ public:
 
     // The updates of the siblings and of the assistant, and the news.
     UpdateManager& updates() { return *m_updates; }
-    // PXWletoltGombClick ... TLXWletoltGombClick by the sibling's place in the row.
+    // What the update work reads of the state above.
+    UpdateState updateState() const;
+    // PXWletoltGombClick ... TLXWletoltGombClick by the sibling's place in the
+    // row: the update, then a refresh of the window.
     void letoltGombClick(int sibling);
+    // The newest version the server told for each sibling this run; empty
+    // where it told none or its update has been taken.
+    const std::array<QString, kSiblingCount>& publishedVersions() const { return m_published; }
 
     QString webSiteUrl() const { return m_config.webSiteUrl; }
     QString manualUrl() const;
@@ -118,12 +132,16 @@ public:
     // The calendar's day: how many diary entries fall on it.
     virtual void NaptarEllenorzes();
 
-protected:
-    // Steps that later parts of the program fill in; empty until then.
+    // The steps of the activation. The network is asked only at the first
+    // activation (and on a click); later ones refresh what is known locally.
     virtual void SajatFrissEll();            // our own installed version
     virtual void ownUpdateCheck();           // our own update, first activation only
-    virtual void siblingUpdateCheck();       // the siblings' newest versions
-    virtual void HirekBetoltes();            // the news
+    virtual void siblingUpdateCheck();       // the siblings' newest versions, first activation only
+    // The download buttons from the waiting version files and what the server told.
+    virtual void downloadButtonChecks();
+    virtual void HirekBetoltes(bool fetch);  // the news; fetched only at the first activation
+
+protected:
     virtual void AdatfajlNyitas();
     virtual void siblingStatusSteps();
     // Whether a sibling's install folder and program file were both there at
@@ -131,11 +149,13 @@ protected:
     bool siblingInstalled(int sibling) const { return m_installed[sibling]; }
 
 private:
-    friend class UpdateManager;
-    // An activation step that fails on a request ends with its message; the
-    // activation goes on with the next step.
-    void runStep(const std::function<void()>& step);
+    // Applies what a piece of network work found. A failure of the work that
+    // the activation starts is reported once per run; a click's always.
+    enum class Report { OncePerRun, Always };
+    void apply(const UpdateOutcome& outcome, Report report);
     void report(const StartResult& result);
+    void startEnded(int sibling, int exitCode, const QString& errorOutput);
+    void showLaunchButton(int sibling);
     int year() const;
     bool startUp();
     bool readWorkFolder();
@@ -149,7 +169,12 @@ private:
     std::optional<Registry> m_registry;
     ProgramStarter m_starter;
     std::array<bool, kSiblingCount> m_installed{};
+    std::array<QString, kSiblingCount> m_launchCaptions;
+    std::array<std::optional<QDeadlineTimer>, kSiblingCount> m_starting;
+    QObject m_listener; // hears of the starts while the engine lives
     std::unique_ptr<UpdateManager> m_updates;
+    std::array<QString, kSiblingCount> m_published;
+    QStringList m_reported; // failure texts already shown this run
     bool m_ended = false;
 };
 

@@ -148,8 +148,12 @@ void TMailKuldoForm::KuldesGombClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int result = handover.LevelKuldes(message);
     QApplication::restoreOverrideCursor();
-    if (result != 0)
-        MsgBox::critical(this, QStringLiteral("Hiba a levél küldésekor (") + QString::number(result) + QStringLiteral(")."));
+    if (result != 0) {
+        QString text = QStringLiteral("Hiba a levél küldésekor (") + QString::number(result) + QStringLiteral(").");
+        if (const QString meaning = MailHandover::errorMeaning(result); !meaning.isEmpty())
+            text += QLatin1Char('\n') + meaning;
+        MsgBox::critical(this, text);
+    }
     ok = true;
     accept();
 }

@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,23 @@ TUSERloginForm::TUSERloginForm(QWidget* parent)
     connect(RendbenGomb, &QPushButton::clicked, this, &TUSERloginForm::RendbenGombClick);
     connect(MegseGomb, &QPushButton::clicked, this, &QDialog::reject);
     EnterNavigation::install(this);
+    // Enter walks the fields, but in the last one it answers the dialog: a
+    // login is typed and sent with Enter everywhere else too. Installed after
+    // the walk, this filter sees the key first.
+    RendbenGomb->setDefault(true);
+    EPWD->installEventFilter(this);
+}
+
+bool TUSERloginForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EPWD && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RendbenGomb->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TUSERloginForm::showEvent(QShowEvent* event)

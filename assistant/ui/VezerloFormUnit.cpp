@@ -102,6 +102,14 @@ int centredLeft(int width)
     return roundEven((kClientWidth - width) / 2.0);
 }
 
+// A download button reads its state ("Rendszer naprakész"), the same for
+// all five; a screen reader hears whose it is first.
+QString downloadButtonName(int sibling, const QString& caption)
+{
+    const QString whose = productInfo(launcherSiblings()[sibling]).name + QStringLiteral(" frissítése");
+    return caption.isEmpty() ? whose : whose + QStringLiteral(": ") + caption;
+}
+
 void centreOver(QLabel* l, const QWidget* panel)
 {
     l->move(panel->x() + roundEven((panel->width() - l->width()) / 2.0), l->y());
@@ -139,6 +147,7 @@ void TVezerloForm::buildControls()
         launchButtons[s] =
             button(this, sibling.launchButton, sibling.bareCaption, {x, 24, width, 73});
         downloadButtons[s] = button(this, sibling.downloadButton, QString(), {x, 104, width, 49});
+        downloadButtons[s]->setAccessibleName(downloadButtonName(s, QString()));
         connect(launchButtons[s], &QPushButton::clicked, this,
                 [this, s] { guarded([this, s] { m_engine->gombClick(s); }); });
         connect(downloadButtons[s], &QPushButton::clicked, this,
@@ -178,6 +187,18 @@ void TVezerloForm::buildControls()
     Naptar1->setGeometry(696, 200, 215, 169);
     Naptar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     Naptar1->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    // The calendar's own controls without a caption: the month arrows and the
+    // year's field.
+    const std::pair<const char*, const char16_t*> calendarParts[] = {
+        {"qt_calendar_prevmonth", u"Előző hónap"},
+        {"qt_calendar_nextmonth", u"Következő hónap"},
+        {"qt_calendar_yearedit", u"Év"}};
+    for (const auto& [part, name] : calendarParts) {
+        if (auto* w = Naptar1->findChild<QWidget*>(QString::fromLatin1(part))) {
+            w->setAccessibleName(QString::fromUtf16(name));
+            w->setToolTip(w->accessibleName());
+        }
+    }
     Label3 = label(this, "Label3", QStringLiteral("Teendők"), 696, 174);
     heading(Label3, Qt::blue);
     Naptar1->setAccessibleName(Label3->text());
@@ -393,6 +414,8 @@ void TVezerloForm::setTimerEnabled(bool on)
 void TVezerloForm::setUserName(const QString& name)
 {
     EuserNev->setText(name);
+    // A name longer than the field shows from its start, not its end.
+    EuserNev->setCursorPosition(0);
 }
 
 void TVezerloForm::showToday(const QDate& date, const QString& text)
@@ -467,6 +490,7 @@ void TVezerloForm::setLaunchAvailable(int sibling, bool enabled)
 void TVezerloForm::setDownloadButton(int sibling, const QString& caption, bool enabled)
 {
     downloadButtons[sibling]->setText(caption);
+    downloadButtons[sibling]->setAccessibleName(downloadButtonName(sibling, caption));
     downloadButtons[sibling]->setEnabled(enabled);
 }
 

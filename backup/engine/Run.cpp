@@ -73,7 +73,7 @@ void BackupEngine::runPass(int slot, bool tarolas)
         const QByteArray& rec = records.record();
         const QByteArray nameBytes =
             record::shortTextBytes(rec, info->nameOffset, info->nameCapacity);
-        const QString name = info->nameDos ? DosToWindowsText(nameBytes) : fromCp1250(nameBytes);
+        const QString name = companyNameText(*info, nameBytes);
         const QString konyvtar = record::shortText(rec, info->folderOffset, info->folderCapacity);
         m_ui.setCompanyName(name);
         m_ui.logAdd(name);

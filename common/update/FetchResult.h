@@ -26,12 +26,25 @@ struct FetchResult
 
     Kind kind = Ok;
     int httpStatus = 0;
-    QString detail;
+    QString detail; // the transfer's own wording, for a log; not shown as the reason
+    // LocalWrite: the local file (path text) and its Windows error number.
+    QString localPath;
+    int localError = 0;
+    // A plain Hungarian reason, when the fetch knows a better one than its kind.
+    QString reason;
 
     bool ok() const { return kind == Ok; }
     bool connectionFailure() const { return kind == Connection; }
-    // The general error box's report of a failure other than the connection.
+    // The server has no such file: for a version file, nothing is published.
+    bool notFound() const { return kind == HttpStatus && httpStatus == 404; }
+    // The general error box's report of a failure other than the connection:
+    // a local failure names the local file, every other the address, each
+    // with one plain Hungarian reason.
     IoError toIoError(const QString& address) const;
 };
+
+// A Hungarian reason for an HTTP error status ("HTTP 500" alone tells a user
+// nothing).
+QString httpStatusReason(int status);
 
 } // namespace vx::update

@@ -8,9 +8,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QSslConfiguration>
 #include <QUrl>
+
+#include <optional>
 
 namespace vx::update {
 
@@ -62,9 +63,27 @@ bool successStatus(int status)
     return status >= 200 && status < 300;
 }
 
-FetchResult localWriteFailure(const QString& detail)
+FetchResult localWriteFailure(const QString& pathText, int code, const QString& reason)
 {
-    return {FetchResult::LocalWrite, 0, detail};
+    FetchResult r;
+    r.kind = FetchResult::LocalWrite;
+    r.localPath = pathText;
+    r.localError = code;
+    r.reason = reason;
+    return r;
+}
+
+// The local file's own failure, with one plain reason: the host's when it is
+// known, else the one its number gives.
+FetchResult localWriteFailure(const QString& pathText, const IoError& e)
+{
+    QString reason = e.reason();
+    if (reason.isEmpty()) {
+        reason = e.code() == ErrPathNotFound || e.code() == ErrFileNotFound
+            ? QStringLiteral("Nem létezik a mappa, amelybe a fájlt írni kellene.")
+            : QStringLiteral("A fájl nem írható ki (hibakód: %1).").arg(e.code());
+    }
+    return localWriteFailure(pathText, e.code(), reason);
 }
 
 } // namespace
@@ -87,8 +106,13 @@ FetchResult HttpFetcher::get(const QString& address, qint64 maxBytes, const Sink
 {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
-        return {FetchResult::Other, 0, QStringLiteral("Érvénytelen cím")};
+    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))) {
+        FetchResult invalid;
+        invalid.kind = FetchResult::Other;
+        invalid.reason = QStringLiteral("A frissítési kiszolgáló címe érvénytelen; "
+                                        "a beallitasok.ini [Frissites] Kiszolgalo értéke adja meg.");
+        return invalid;
+    }
 
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
@@ -150,10 +174,10 @@ FetchResult HttpFetcher::get(const QString& address, qint64 maxBytes, const Sink
     const QNetworkReply::NetworkError error = r->error();
     if (tooLarge) {
         result.kind = FetchResult::TooLarge;
-        result.detail = QStringLiteral("A válasz hosszabb %1 bájtnál.").arg(maxBytes);
+        result.reason = QStringLiteral("A kiszolgáló válasza hosszabb %1 bájtnál, ezért nem töltöttem le.")
+                            .arg(maxBytes);
     } else if (sinkFailed) {
         result.kind = FetchResult::LocalWrite;
-        result.detail = QStringLiteral("A letöltött adat nem írható ki.");
     } else if (error == QNetworkReply::NoError && successStatus(result.httpStatus)) {
         result.kind = FetchResult::Ok;
     } else if (result.httpStatus != 0 && !successStatus(result.httpStatus)) {
@@ -175,29 +199,39 @@ FetchResult HttpFetcher::get(const QString& address, qint64 maxBytes, const Sink
 
 FetchResult HttpFetcher::fetchToFile(const QString& address, FileSystem& fs, const QString& pathText)
 {
-    const auto parsed = fs.parse(pathText);
-    int error = ErrPathNotFound;
-    const QString host = parsed ? fs.resolveHost(*parsed, false, &error) : QString();
-    if (host.isNull())
-        return localWriteFailure(QStringLiteral("Nincs ilyen mappa: ") + pathText);
     const FileFacts facts = fs.facts(pathText);
-    if (facts.isFolder || (facts.exists && facts.readOnly))
-        return localWriteFailure(QStringLiteral("Nem írható: ") + pathText);
+    if (facts.isFolder)
+        return localWriteFailure(pathText, ErrAccessDenied, QStringLiteral("A fájl helyén egy mappa van."));
+    if (facts.exists && facts.readOnly)
+        return localWriteFailure(pathText, ErrAccessDenied, QStringLiteral("A fájl csak olvasható."));
 
-    QSaveFile out(host);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return localWriteFailure(out.errorString());
-    const FetchResult result = get(address, m_maxBytes, [&out](const char* data, qint64 size) {
-        return out.write(data, size) == size;
-    });
-    if (!result.ok()) {
-        out.cancelWriting();
-        return result;
+    std::optional<TempWrite> out;
+    try {
+        out.emplace(fs, pathText);
+    } catch (const IoError& e) {
+        return localWriteFailure(pathText, e);
     }
-    if (!out.commit())
-        return localWriteFailure(out.errorString());
-    fs.noteChanged(host);
+    // A write failure cannot be thrown out of the transfer's event loop: it
+    // is kept and reported once the transfer has stopped.
+    std::optional<IoError> writeError;
+    const FetchResult result = get(address, m_maxBytes, [&](const char* data, qint64 size) {
+        try {
+            out->write(data, size);
+            return true;
+        } catch (const IoError& e) {
+            writeError = e;
+            return false;
+        }
+    });
+    if (writeError)
+        return localWriteFailure(pathText, *writeError);
+    if (!result.ok())
+        return result; // the temporary file goes with `out`
+    try {
+        out->commit();
+    } catch (const IoError& e) {
+        return localWriteFailure(pathText, e);
+    }
     return result;
 }
 

@@ -6,20 +6,41 @@
 
 namespace vx::update {
 
-bool ListaBetoltesHTTP(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
-                       quint8& vegzett, const QString& verfilenev, const QString& SourcePath)
+namespace {
+
+ListFetch fetchBoth(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
+                    const QString& verfilenev, const QString& SourcePath, bool missingIsQuiet)
 {
-    bool connectionLost = false;
+    ListFetch out;
     for (const QString& name : {verfilenev, fileListName()}) {
         const QString address = SourcePath + name;
         const FetchResult r = fetcher.fetchToFile(address, fs, DestPath + QLatin1Char('\\') + name);
-        if (r.connectionFailure())
-            connectionLost = true;
-        else if (!r.ok())
+        if (r.connectionFailure()) {
+            out.connectionLost = true;
+        } else if (missingIsQuiet && name == verfilenev && r.notFound()) {
+            out.notPublished = true;
+            break;
+        } else if (!r.ok()) {
             throw r.toIoError(address);
+        }
     }
+    return out;
+}
+
+} // namespace
+
+bool ListaBetoltesHTTP(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
+                       quint8& vegzett, const QString& verfilenev, const QString& SourcePath)
+{
+    const bool connectionLost = fetchBoth(fetcher, fs, DestPath, verfilenev, SourcePath, false).connectionLost;
     vegzett = 1;
     return connectionLost;
+}
+
+ListFetch fetchPublished(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
+                         const QString& verfilenev, const QString& SourcePath)
+{
+    return fetchBoth(fetcher, fs, DestPath, verfilenev, SourcePath, true);
 }
 
 } // namespace vx::update

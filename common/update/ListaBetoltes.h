@@ -10,11 +10,23 @@ namespace vx::update {
 
 class HttpFetcher;
 
+// How the fetch of a product's version file and list ended.
+struct ListFetch
+{
+    bool connectionLost = false; // some fetch failed on the connection
+    bool notPublished = false;   // the server has no version file for it (HTTP 404)
+};
+
 // Fetches SourcePath + verfilenev to DestPath + "\" + verfilenev, then
 // SourcePath + "filelist.txt" to DestPath + "\filelist.txt". A connection
 // failure of either is passed over (the other still runs) and makes the result
 // true; any other failure throws IoError. vegzett is set to 1 at the end.
 bool ListaBetoltesHTTP(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
                        quint8& vegzett, const QString& verfilenev, const QString& SourcePath);
+
+// The same, but a version file that the server does not have means that no
+// update is published: that is no failure, and the list is not asked for.
+ListFetch fetchPublished(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
+                         const QString& verfilenev, const QString& SourcePath);
 
 } // namespace vx::update

@@ -223,7 +223,8 @@ private Q_SLOTS:
         QTest::newRow("taken") << true << 1096 << false << true;
         QTest::newRow("blank seat and name keep the list's") << true << 1096 << true << true;
         QTest::newRow("no year folder: not read") << false << 1096 << false << false;
-        QTest::newRow("short file: not read") << true << 1000 << false << false;
+        QTest::newRow("shorter than a record: passed over quietly") << true << 1000 << false << false;
+        QTest::newRow("a record and a part: told") << true << 1096 + 100 << false << true;
     }
     void settingsFiles()
     {
@@ -256,7 +257,7 @@ private Q_SLOTS:
         put(622, QStringLiteral("+36 1 234 5678 123456789012345")); // longer than its field
         put(969, QStringLiteral("2020.01.01"));
         s[143] = char(200); // a length byte beyond every field: cut at the field
-        o.prefix.write(QStringLiteral("C:\\SIBDATA\\DELTA\\ABVC2026.DTA"), s.left(size));
+        o.prefix.write(QStringLiteral("C:\\SIBDATA\\DELTA\\ABVC2026.DTA"), (s + QByteArray(100, 'x')).left(size));
         QVERIFY(o.import.run(ImportSource::Ledra));
         const CegRekord r = o.reg().value(0);
         QCOMPARE(r.flag("programok", 2), true);
@@ -270,7 +271,35 @@ private Q_SLOTS:
         QCOMPARE(r.text("all_hazsz"), seat ? QStringLiteral("12") : QString());
         QCOMPARE(r.text("telefon"), taken ? QStringLiteral("+36 1 234 5678 123456789012345").left(22) : QString());
         QCOMPARE(r.textBytes("adoazon").size(), taken ? 10 : 0);
-        QCOMPARE(o.ui.messages.size(), size % 1096 ? 1 : 0);
+        // Only a file that holds a record and part of another has something to tell.
+        QCOMPARE(o.ui.messages.size(), size > 1096 ? 1 : 0);
+    }
+
+    // LedraWIN keeps its company names in code page 852 (the backup tool reads
+    // them so), the rest of an entry in Windows-1250; TallixWIN's list too.
+    void dosNamesAreDecoded_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::newRow("LedraWIN") << int(ImportSource::Ledra);
+        QTest::newRow("TallixWIN") << int(ImportSource::Tallix);
+    }
+    void dosNamesAreDecoded()
+    {
+        QFETCH(int, source);
+        const bool ledra = ImportSource(source) == ImportSource::Ledra;
+        Office o;
+        o.install(ledra ? QStringLiteral("LedraWIN") : QStringLiteral("TallixWIN"));
+        Record e(ledra ? lists::kCegek248 : lists::kCeglist);
+        e.setTextBytes("name", windowsToDosBytes(toCp1250(QStringLiteral("Dunántúli Fuvarozó Kft."))));
+        e.setText("folder", QStringLiteral("DUNFUV"));
+        e.setText("taxNumber", QStringLiteral("12345678-2-02"));
+        e.setText("address", QStringLiteral("7621 Pécs, Király utca 1."));
+        o.list(ledra ? QStringLiteral("CEGEK.DTA") : QStringLiteral("CEGLIST.DTA"), e.bytes());
+        QVERIFY(o.import.run(ImportSource(source)));
+        const CegRekord r = o.reg().value(0);
+        QCOMPARE(r.text("cegnev"), QStringLiteral("Dunántúli Fuvarozó Kft.").leftJustified(40));
+        QCOMPARE(r.text("all_varos").trimmed(), QStringLiteral("Pécs"));
+        QCOMPARE(r.text("all_utca").trimmed(), QStringLiteral("Király utca 1."));
     }
 
     void payrixSettingsTakeEveryFieldAtItsOffset()

@@ -198,10 +198,11 @@ private Q_SLOTS:
         QCOMPARE(call->workFolder, QFileInfo(o.prefix.programHost()).canonicalFilePath());
         QVERIFY(!o.wine.called());
 
+        // The button would otherwise do nothing at all.
         QVERIFY(QFile::remove(o.vaultix.path()));
         const StartResult missing = o.launcher.MentesGombClick();
         QCOMPARE(missing.status, StartResult::ProgramMissing);
-        QVERIFY(missing.message.isEmpty());
+        QVERIFY2(missing.message.contains(o.ownFolder + QStringLiteral("\\Vaultix.exe")), qPrintable(missing.message));
     }
 };
 

@@ -98,6 +98,30 @@ private Q_SLOTS:
         QCOMPARE(o.main().EuserNev->text().trimmed(), QStringLiteral("Könyvelő Ödön"));
     }
 
+    // Enter in the password field answers the dialog; the operator's name
+    // shows trimmed and from its start, also when it is longer than the field.
+    void enterLogsInAndTheNameShowsFromItsStart()
+    {
+        Office o({{u"IRODA", u"Nagy-Szentgyörgyi Ágnes Erzsébet", u"Titok", true}});
+        bool isDefault = false;
+        bool focusMoved = false;
+        QVERIFY(o.start([&](TUSERloginForm& d) {
+            isDefault = d.RendbenGomb->isDefault();
+            QTest::keyClicks(d.Eusernev, QStringLiteral("IRODA"));
+            QTest::keyClick(d.Eusernev, Qt::Key_Return);
+            focusMoved = d.focusWidget() == d.EPWD;
+            QTest::keyClicks(d.EPWD, QStringLiteral("Titok"));
+            QTest::keyClick(d.EPWD, Qt::Key_Return);
+            if (d.isVisible()) // Enter did not answer it
+                d.reject();
+        }));
+        QVERIFY(isDefault);
+        QVERIFY(focusMoved); // Enter in the user name still walks on
+        QCOMPARE(o.main().engine().BejelentkezettKezelo, 1);
+        QCOMPARE(o.main().EuserNev->text(), QStringLiteral("Nagy-Szentgyörgyi Ágnes Erzsébet"));
+        QCOMPARE(o.main().EuserNev->cursorPosition(), 0);
+    }
+
     void refusedOrCancelledLoginEndsTheProgram_data()
     {
         QTest::addColumn<bool>("cancel");

@@ -129,14 +129,16 @@ private Q_SLOTS:
         TMailKuldoForm form(o.fs, o.config);
         form.programFolder = kProg;
         const test::CommandRecorder launcher(o.prefix.root() + u"/xdg-email"_s);
-        launcher.exitWith(4);
+        launcher.exitWith(3); // xdg-email: no mail program
         form.handover.command = launcher.path();
         form.show();
         form.Emelleklet->setText(u"   "_s);
         QTest::mouseClick(form.KuldesGomb, Qt::LeftButton);
         QVERIFY(launcher.called());
         QVERIFY(!launcher.arguments().contains(u"--attach"_s));
-        QCOMPARE(MsgBox::recordedTexts(), QStringList{u"Hiba a levél küldésekor (4)."_s});
+        QCOMPARE(MsgBox::recordedTexts(),
+                 QStringList{u"Hiba a levél küldésekor (3).\nNem található levelezőprogram: "
+                             u"állítson be egy alapértelmezett levelezőprogramot."_s});
         QVERIFY(form.ok);
         QVERIFY(!form.isVisible());
     }

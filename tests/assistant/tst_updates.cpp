@@ -16,7 +16,7 @@ using Answer = HttpTestServer::Answer;
 
 namespace {
 
-constexpr int kPXW = 0, kSVW = 1, kLDW = 2, kTLXW = 4;
+constexpr int kPXW = 0, kSVW = 1, kLDW = 2, kKVW = 3, kTLXW = 4;
 const QString kLdwMessage = QStringLiteral("A program verziószáma az első belépés után fog frissülni!");
 const QString kNotDownloaded = QStringLiteral("Nem volt sikeres a letöltés!");
 
@@ -99,18 +99,25 @@ private:
     // A fresh engine as after its first activation, on 2025.03.05.
     void makeEngine(Config config = {})
     {
-        config.updateBaseUrl = m_server->baseUrl();
-        config.fetchTimeoutSeconds = 5;
-        m_ui = std::make_unique<RecordingUi>();
-        m_engine = std::make_unique<VezerloEngine>(*drive().fs, *m_ui, config);
-        m_engine->FormCreate();
+        makeFreshEngine(config);
         m_engine->firstActivation = false;
         m_engine->ownFolder = QStringLiteral("C:\\Ruvizezadezozuva");
         m_engine->workFolder = m_engine->ownFolder;
         m_engine->todayText = QStringLiteral("2025.03.05");
         m_engine->yearText = QStringLiteral("2025");
-        drive().fs->setCurrentFolder(m_engine->ownFolder);
     }
+    // An engine before its first activation, started in our install folder.
+    void makeFreshEngine(Config config = {})
+    {
+        config.updateBaseUrl = m_server->baseUrl();
+        config.fetchTimeoutSeconds = 5;
+        m_ui = std::make_unique<RecordingUi>();
+        m_engine = std::make_unique<VezerloEngine>(*drive().fs, *m_ui, config);
+        m_engine->setToday(QDate(2025, 3, 5));
+        m_engine->FormCreate();
+        drive().fs->setCurrentFolder(QStringLiteral("C:\\Ruvizezadezozuva"));
+    }
+    void unserve(const QString& rel) { QFile::remove(srv(rel)); }
     UpdateManager& updates() { return m_engine->updates(); }
     // A sibling's program written on 15 January, with version number 25.01.
     void install(int s)
@@ -163,8 +170,6 @@ private Q_SLOTS:
         QDir().mkpath(m_drive->outside() + QStringLiteral("/srv/update"));
         m_server = std::make_unique<HttpTestServer>(m_drive->outside() + QStringLiteral("/srv"));
         QVERIFY(m_server->start());
-        // The refresh after a click asks for every installed sibling's version
-        // and for the news; a missing file would be a server error.
         for (const char* v : {"pxw2023/pxw23ver.txt", "svw/svwver.txt", "ldw/ldwver.txt",
                               "kvanwin/kvanwver.txt", "tlxw/tlxwverxe6.txt", "orvexassist/hirek.txt"})
             serve(QLatin1String(v), "");
@@ -197,7 +202,7 @@ private Q_SLOTS:
         if (folder)
             drive().mkdir(QStringLiteral("LedraWIN"));
         m_engine->installedVersions[kLDW] = installed;
-        QCOMPARE(updates().startupCheckDue(), due);
+        QCOMPARE(updates().startupCheckDue(m_engine->updateState()), due);
     }
 
     void startupCheckLabelsTheButtons()
@@ -210,7 +215,8 @@ private Q_SLOTS:
         serve(QStringLiteral("ldw/filelist.txt"), "LedraWIN.ex\tLedraWIN.ex\t2025.03.01\r\n");
         serve(QStringLiteral("svw/svwver.txt"), "\r\n25.09.0101\r\n");
         serve(QStringLiteral("svw/filelist.txt"), "");
-        updates().startupCheck();
+        m_engine->siblingUpdateCheck();
+        m_engine->downloadButtonChecks();
 
         QCOMPARE(m_ui->download[kLDW], QStringLiteral("25.02.0301 verzió letöltése"));
         QVERIFY(m_ui->downloadEnabled[kLDW]);
@@ -219,30 +225,104 @@ private Q_SLOTS:
         QVERIFY(drive().exists(QStringLiteral("LedraWIN/filelist.txt")));
         QVERIFY(m_engine->online);
 
-        // A sibling that is running gets no check; its version file waits.
-        m_ui = std::make_unique<RecordingUi>();
+        // A sibling that is running gets no check; its version file waits
+        // until a later activation finds it ended.
         makeEngine();
         m_engine->installedVersions[kLDW] = QStringLiteral("25.01.0115");
         drive().write(QStringLiteral("LedraWIN/prfut.dta"), "");
-        updates().startupCheck();
+        m_engine->siblingUpdateCheck();
+        m_engine->downloadButtonChecks();
         QVERIFY(!m_ui->downloadEnabled[kLDW]);
         QVERIFY(drive().exists(QStringLiteral("LedraWIN/ldwver.txt")));
+        const int asked = int(m_server->requests().size());
+        QFile::remove(drive().host(QStringLiteral("LedraWIN/prfut.dta")));
+        m_engine->downloadButtonChecks();
+        QVERIFY(m_ui->downloadEnabled[kLDW]);
+        QCOMPARE(m_server->requests().size(), asked);
     }
 
-    void startupCheckOfflineOrUnreachable()
+    // Every modal window's close activates the main window again. Only the
+    // first activation goes to the network; a sibling the server has nothing
+    // for is up to date, and a server error is told once.
+    void activationAsksTheNetworkOnce_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<bool>("unreachable");
+        QTest::addColumn<bool>("serverError");
+        QTest::addColumn<QStringList>("firstRequests");
+        QTest::addColumn<int>("firstMessages");
+        const QStringList normal{QStringLiteral("/update/orvexassist/orvexaver.txt"),
+                                 QStringLiteral("/update/ldw/ldwver.txt"),
+                                 QStringLiteral("/update/kvanwin/kvanwver.txt"),
+                                 QStringLiteral("/update/kvanwin/filelist.txt"),
+                                 QStringLiteral("/update/orvexassist/hirek.txt")};
+        QTest::newRow("online, LedraWIN not published") << false << false << false << normal << 0;
+        QTest::newRow("server error on KvantaWIN's version") << false << false << true
+            << QStringList{normal.mid(0, 3) + QStringList{normal.last()}} << 1;
+        QTest::newRow("offline") << true << false << false << QStringList() << 0;
+        QTest::newRow("server unreachable") << false << true << false << QStringList() << 0;
+    }
+    void activationAsksTheNetworkOnce()
+    {
+        QFETCH(bool, offline);
+        QFETCH(bool, unreachable);
+        QFETCH(bool, serverError);
+        QFETCH(QStringList, firstRequests);
+        QFETCH(int, firstMessages);
+        update::setOfflineProbe([offline] { return offline; });
+        install(kLDW);
+        install(kKVW);
+        unserve(QStringLiteral("ldw/ldwver.txt"));
+        serve(QStringLiteral("kvanwin/kvanwver.txt"), "25.02.0301\r\n");
+        serve(QStringLiteral("kvanwin/filelist.txt"), "");
+        drive().write(QStringLiteral("Ruvizezadezozuva/hirek.txt"), "Tegnapi h\xEDr\r\n");
+        serve(QStringLiteral("orvexassist/hirek.txt"), "Mai h\xEDr\r\n");
+        if (serverError)
+            m_server->setAnswer(QStringLiteral("/update/kvanwin/kvanwver.txt"), Answer::ServerError);
+        makeFreshEngine();
+        if (unreachable)
+            m_server->stop();
+
+        QVERIFY(m_engine->FormActivate());
+        QCOMPARE(m_server->requests(), firstRequests);
+        QCOMPARE(m_ui->messages.size(), firstMessages);
+        if (serverError) {
+            QVERIFY2(m_ui->messages.first().contains(QStringLiteral("belső hiba történt a kiszolgálón")),
+                     qPrintable(m_ui->messages.first()));
+            QVERIFY(!m_ui->messages.first().contains(QStringLiteral("Internal Server Error")));
+        }
+        QCOMPARE(m_ui->download[kLDW], QStringLiteral("Rendszer naprakész"));
+        QVERIFY(!m_ui->downloadEnabled[kLDW]);
+        const bool offered = !offline && !unreachable && !serverError;
+        QCOMPARE(m_ui->downloadEnabled[kKVW], offered);
+        QCOMPARE(m_ui->labels.last(), offline || unreachable ? QStringLiteral("Nincs internet kapcsolat!")
+                                              : QStringLiteral("Frissítések ellenőrzése folyamatban..."));
+        // Offline, the news of the last fetch are shown.
+        const QStringList news{offline || unreachable ? QStringLiteral("Tegnapi hír") : QStringLiteral("Mai hír")};
+        QCOMPARE(m_ui->news, news);
+
+        // Three windows closed one after the other: nothing more is asked or told.
+        m_server->clearRequests();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(m_engine->FormActivate());
+        QVERIFY(m_server->requests().isEmpty());
+        QCOMPARE(m_ui->messages.size(), firstMessages);
+        QCOMPARE(m_ui->downloadEnabled[kKVW], offered);
+        QCOMPARE(m_ui->news, news);
+    }
+
+    // The update error names the local file and its plain reason, not the
+    // server's address.
+    void localWriteFailureNamesTheLocalFile()
     {
         install(kLDW);
-        m_engine->installedVersions[kLDW] = QStringLiteral("25.01.0115");
-        m_engine->online = false;
-        updates().startupCheck();
-        QVERIFY(m_server->requests().isEmpty());
-
-        makeEngine();
-        m_engine->installedVersions[kLDW] = QStringLiteral("25.01.0115");
-        m_server->stop();
-        updates().startupCheck();
-        QVERIFY(!m_engine->online);
-        QVERIFY(m_ui->messages.isEmpty());
+        serveSibling(kLDW, "adat.dta\talmappa\\adat.dta\t0000.00.00\r\n", {{QStringLiteral("adat.dta"), "adat"}});
+        click(kLDW);
+        QCOMPARE(m_ui->messages.size(), 1);
+        QCOMPARE(m_ui->messages.first(),
+                 QStringLiteral("I/O hiba=3 Fájl: C:\\LedraWIN\\almappa\\adat.dta\n"
+                                "Nem létezik a mappa, amelybe a fájlt írni kellene."));
+        QCOMPARE(m_ui->download[kLDW], QStringLiteral("Rendszer naprakész"));
     }
 
     void clickBringsProgramAndPackage()
@@ -389,7 +469,7 @@ private Q_SLOTS:
         drive().writeDated(QStringLiteral("Ruvizezadezozuva/Orvexassist.exe"), "regi", QDate(2025, 1, 4));
         drive().mkdir(QStringLiteral("FEJLESZTES/orvex"));
         m_engine->ownFolder = ownFolder;
-        updates().SajatFrissEll();
+        m_engine->SajatFrissEll();
         QCOMPARE(m_engine->ownVersionText, QStringLiteral("25.01.0104"));
         QCOMPARE(m_ui->caption, QStringLiteral("Orvex-Software - Tervana 25.01.0104 verzió"));
 
@@ -397,18 +477,21 @@ private Q_SLOTS:
         serve(QStringLiteral("orvexassist/filelist.txt"), "Orvexassist.ex\tOrvexassist.ex\t2025.03.01\n");
         serve(QStringLiteral("orvexassist/Orvexassist.ex"), "uj");
         m_ui->answers = {false};
-        updates().ownUpdateCheck();
+        m_engine->ownUpdateCheck();
         QVERIFY(drive().exists(QStringLiteral("Ruvizezadezozuva/orvexaver.txt")));
-        QCOMPARE(drive().exists(QStringLiteral("Ruvizezadezozuva/Orvexassist.ex")), offered);
         QCOMPARE(m_ui->questions.size(), offered ? 1 : 0);
         QVERIFY(!m_ui->ended);
+        QVERIFY(m_ui->messages.isEmpty());
 
         if (offered) {
-            // Declined: the next start finds the program file current and tells so.
+            // Declined: nothing waits that the next start would take for
+            // current; that start fetches the update and offers it again.
+            QVERIFY(!drive().exists(QStringLiteral("Ruvizezadezozuva/Orvexassist.ex")));
             m_ui->questions.clear();
-            updates().ownUpdateCheck();
-            QVERIFY(m_ui->questions.isEmpty());
-            QCOMPARE(m_ui->messages, QStringList{kNotDownloaded});
+            m_ui->answers = {false};
+            m_engine->ownUpdateCheck();
+            QCOMPARE(m_ui->questions.size(), 1);
+            QVERIFY(m_ui->messages.isEmpty());
         }
     }
 
@@ -437,8 +520,8 @@ private Q_SLOTS:
             z.start(program, args);
             return z.waitForFinished(30000) && z.exitCode() == 0;
         });
-        updates().SajatFrissEll();
-        updates().ownUpdateCheck();
+        m_engine->SajatFrissEll();
+        m_engine->ownUpdateCheck();
         QCOMPARE(seenArgs, (QStringList{QStringLiteral("Orvexassist.ex"), QStringLiteral("Orvexassist.exe"),
                                         QStringLiteral("vissza"), QStringLiteral("Orvexassist.exe")}));
         QVERIFY(m_ui->ended);
@@ -450,20 +533,24 @@ private Q_SLOTS:
     void newsKeptWhenTheFetchFails()
     {
         serve(QStringLiteral("orvexassist/hirek.txt"), "Els\xF5 h\xEDr\r\nm\xE1sodik\r\n");
-        updates().HirekBetoltes();
+        m_engine->HirekBetoltes(true);
         QCOMPARE(m_ui->news, (QStringList{QStringLiteral("Első hír"), QStringLiteral("második")}));
 
         m_ui->news.clear();
         m_server->stop();
-        updates().HirekBetoltes();
+        m_engine->HirekBetoltes(true);
         QCOMPARE(m_ui->news, (QStringList{QStringLiteral("Első hír"), QStringLiteral("második")}));
         QVERIFY(!m_engine->online);
+        QVERIFY(m_ui->messages.isEmpty());
     }
 
-    void newsServerErrorEndsTheStep()
+    void newsServerErrorToldOnce()
     {
         m_server->setAnswer(QStringLiteral("/update/orvexassist/hirek.txt"), Answer::ServerError);
-        QVERIFY_THROWS_EXCEPTION(IoError, updates().HirekBetoltes());
+        m_engine->HirekBetoltes(true);
+        m_engine->HirekBetoltes(true);
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY(m_ui->messages.first().contains(QStringLiteral("HTTP 500")));
         QVERIFY(m_ui->news.isEmpty());
         QVERIFY(m_engine->online);
     }

@@ -2,17 +2,45 @@
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
 #include "common/update/Offline.h"
+#include "tests/support/CommandRecorder.h"
 #include "tests/support/TempPrefix.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace vx;
 using namespace vx::assistant;
 
 namespace {
+
+// Makes a host folder read-only for this process, also for root: a read-only
+// bind mount of it in a mount namespace of the process's own. False when the
+// system does not allow that.
+bool makeReadOnly(const QString& hostFolder)
+{
+    const QByteArray path = QFile::encodeName(hostFolder);
+    if (geteuid() != 0)
+        return QFile::setPermissions(hostFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    static const bool ownNamespace = unshare(CLONE_NEWNS) == 0
+        && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ownNamespace && mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+        && mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+void makeWritable(const QString& hostFolder)
+{
+    if (geteuid() != 0)
+        QFile::setPermissions(hostFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    else
+        umount2(QFile::encodeName(hostFolder).constData(), MNT_DETACH);
+}
 
 const QString kOwn = QStringLiteral("C:\\ORVEX");
 const QDate kToday(2025, 3, 5);
@@ -67,12 +95,15 @@ public:
     using VezerloEngine::VezerloEngine;
     StepUi* trace = nullptr;
 
-protected:
     void SajatFrissEll() override { trace->steps << QStringLiteral("own version"); }
     void ownUpdateCheck() override { trace->steps << QStringLiteral("own update"); }
     void siblingUpdateCheck() override { trace->steps << QStringLiteral("sibling update"); }
+    void downloadButtonChecks() override { trace->steps << QStringLiteral("download buttons"); }
     void NaptarEllenorzes() override { trace->steps << QStringLiteral("diary count"); }
-    void HirekBetoltes() override { trace->steps << QStringLiteral("news"); }
+    void HirekBetoltes(bool fetch) override
+    {
+        trace->steps << (fetch ? QStringLiteral("news fetched") : QStringLiteral("news"));
+    }
 };
 
 struct Office
@@ -80,10 +111,10 @@ struct Office
     test::TempPrefix prefix;
     FileSystem fs{prefix.driveMap()};
     StepUi ui;
-    TracedEngine engine{fs, ui};
+    TracedEngine engine;
     int pauses = 0;
 
-    Office()
+    explicit Office(const Config& config = {}) : engine(fs, ui, config)
     {
         QDir().mkpath(prefix.host(kOwn));
         fs.setCurrentFolder(kOwn);
@@ -95,9 +126,8 @@ struct Office
     QString munkadir() const { return prefix.host(kOwn + QStringLiteral("\\munkadir.txt")); }
 };
 
-const QStringList kRefresh = {
-    QStringLiteral("panels"), QStringLiteral("launch on"), QStringLiteral("own version"),
-    QStringLiteral("Label1 Frissítések ellenőrzése folyamatban...")};
+const QStringList kRefresh = {QStringLiteral("panels"), QStringLiteral("launch on"),
+                              QStringLiteral("own version")};
 
 } // namespace
 
@@ -118,9 +148,11 @@ private Q_SLOTS:
             QStringLiteral("timer off"), QStringLiteral("user ADMIN"),
             QStringLiteral("today 2025.03.05"), QStringLiteral("diary count")}
             + kRefresh
-            + QStringList{QStringLiteral("own update"), QStringLiteral("sibling update"),
-                          QStringLiteral("Label1 hidden"), QStringLiteral("diary count"),
-                          QStringLiteral("news"), QStringLiteral("timer on")};
+            + QStringList{QStringLiteral("Label1 Frissítések ellenőrzése folyamatban..."),
+                          QStringLiteral("own update"), QStringLiteral("sibling update"),
+                          QStringLiteral("download buttons"), QStringLiteral("Label1 hidden"),
+                          QStringLiteral("diary count"), QStringLiteral("news fetched"),
+                          QStringLiteral("timer on")};
         QCOMPARE(o.ui.steps, expected);
         // No "munkadir.txt" yet: it is made holding the own folder.
         QFile f(o.munkadir());
@@ -143,13 +175,14 @@ private Q_SLOTS:
         QVERIFY(o.engine.FormActivate());
         QCOMPARE(o.engine.workFolder, QStringLiteral("D:\\ADAT"));
 
-        // A later run of the sequence neither rereads the file nor asks again.
+        // A later run of the sequence neither rereads the file nor asks again,
+        // and asks the network for nothing: it shows what is known here.
         o.prefix.write(kOwn + QStringLiteral("\\munkadir.txt"), "X:\\NINCS");
         o.engine.setToday(kToday.addDays(1));
         o.ui.steps.clear();
         QVERIFY(o.engine.FormActivate());
         const QStringList expected = QStringList{QStringLiteral("timer off")} + kRefresh
-            + QStringList{QStringLiteral("sibling update"), QStringLiteral("Label1 hidden"),
+            + QStringList{QStringLiteral("download buttons"), QStringLiteral("Label1 hidden"),
                           QStringLiteral("diary count"), QStringLiteral("news"),
                           QStringLiteral("timer on")};
         QCOMPARE(o.ui.steps, expected);
@@ -183,6 +216,29 @@ private Q_SLOTS:
         QCOMPARE(o.ui.steps.last(), QStringLiteral("end"));
     }
 
+    // An empty work folder that cannot be written: the data files cannot be
+    // made. Said so, and the program ends instead of showing an empty window.
+    void readOnlyWorkFolderIsToldAndEnds()
+    {
+        Office o;
+        const QString work = QStringLiteral("C:\\ROADAT");
+        const QString host = o.prefix.host(work);
+        QDir().mkpath(host);
+        o.prefix.write(kOwn + QStringLiteral("\\munkadir.txt"), toCp1250(work));
+        if (!makeReadOnly(host))
+            QSKIP("no way to make a folder read-only here");
+        const auto writable = qScopeGuard([&] { makeWritable(host); });
+        QVERIFY(!o.engine.FormActivate());
+        QCOMPARE(o.ui.messages.size(), 1);
+        QCOMPARE(o.ui.messages.first(),
+                 QStringLiteral("I/O hiba=5 Fájl: C:\\ROADAT\\tcegadatuj.dta\n"
+                                "A(z) C:\\ROADAT mappa csak olvasható, ezért a(z) tcegadatuj.dta fájl "
+                                "nem hozható létre benne."));
+        QCOMPARE(o.ui.steps.last(), QStringLiteral("end"));
+        QCOMPARE(o.ui.loginsAsked, 0);
+        QVERIFY(o.engine.ended());
+    }
+
     void offlineSkipsOwnUpdateAndSaysSo()
     {
         update::setOfflineProbe([] { return true; });
@@ -190,7 +246,8 @@ private Q_SLOTS:
         QVERIFY(o.engine.FormActivate());
         QVERIFY(!o.engine.online);
         QVERIFY(!o.ui.steps.contains(QStringLiteral("own update")));
-        QVERIFY(o.ui.steps.contains(QStringLiteral("sibling update")));
+        QVERIFY(!o.ui.steps.contains(QStringLiteral("sibling update")));
+        QVERIFY(!o.ui.steps.contains(QStringLiteral("news fetched")));
         const qsizetype end = o.ui.steps.size();
         QCOMPARE(o.ui.steps.mid(end - 5, 2),
                  (QStringList{QStringLiteral("Label1 hidden"), QStringLiteral("Label1 Nincs internet kapcsolat!")}));
@@ -229,6 +286,62 @@ private Q_SLOTS:
         QFile::remove(o.prefix.host(QStringLiteral("C:\\LedraWIN\\prfut.dta")));
         o.engine.InditoGombBeallit();
         QVERIFY(o.ui.launchAvailable[2]);
+    }
+
+    // A sibling's start through a stand-in Wine: under way until the sibling
+    // shows itself or Wine ends; a Wine that gives up is reported with its reason.
+    void siblingStartIsWatched()
+    {
+        test::TempPrefix scratch;
+        test::CommandRecorder wine(scratch.root() + QStringLiteral("/wine-standin"));
+        Config config;
+        config.wineCommand = wine.path();
+        Office o(config);
+        o.prefix.write(QStringLiteral("C:\\LedraWIN\\LedraWIN.exe"), "MZ");
+        QVERIFY(o.engine.FormActivate());
+        constexpr int kLDW = 2;
+        const QString caption = o.ui.launchCaptions[kLDW];
+
+        // A slow start, clicked twice a second apart: one start, shown as under way.
+        wine.runFor(2);
+        o.engine.gombClick(kLDW);
+        QCOMPARE(o.ui.launchCaptions[kLDW], QStringLiteral("LedraWIN\rIndítás folyamatban..."));
+        QVERIFY(!o.ui.launchAvailable[kLDW]);
+        QTest::qWait(1000);
+        o.engine.InditoGombBeallit();
+        QVERIFY(!o.ui.launchAvailable[kLDW]);
+        o.engine.gombClick(kLDW);
+        QTRY_VERIFY_WITH_TIMEOUT(!o.engine.startUnderWay(kLDW), 10000);
+        QCOMPARE(wine.callCount(), 1);
+        QCOMPARE(o.ui.launchCaptions[kLDW], caption);
+        QVERIFY(o.ui.launchAvailable[kLDW]);
+        QVERIFY(o.ui.messages.isEmpty());
+
+        // Wine cannot run it: its own words, without its debugging notes.
+        wine.runFor(0);
+        wine.exitWith(1);
+        wine.writeToErrorOutput("0024:fixme:ntdll:NtQuerySystemInformation nincs\n"
+                                "it looks like wine32 is missing, you should install it.\n");
+        o.engine.gombClick(kLDW);
+        QTRY_COMPARE_WITH_TIMEOUT(o.ui.messages.size(), 1, 10000);
+        const QString message = o.ui.messages.first();
+        QVERIFY2(message.startsWith(QStringLiteral("A LedraWIN nem indult el")), qPrintable(message));
+        QVERIFY(message.contains(QStringLiteral("wine32 is missing")));
+        QVERIFY(!message.contains(QStringLiteral("fixme")));
+        QVERIFY(o.ui.launchAvailable[kLDW]);
+
+        // Once the sibling's running marker is there, it has started: how it
+        // ends later is its own affair.
+        wine.runFor(0.5);
+        o.engine.gombClick(kLDW);
+        o.prefix.write(QStringLiteral("C:\\LedraWIN\\prfut.dta"), "");
+        o.engine.InditoGombBeallit();
+        QVERIFY(!o.engine.startUnderWay(kLDW));
+        QCOMPARE(o.ui.launchCaptions[kLDW], caption);
+        QVERIFY(!o.ui.launchAvailable[kLDW]);
+        QTRY_COMPARE_WITH_TIMEOUT(wine.callCount(), 3, 10000);
+        QTest::qWait(1500);
+        QCOMPARE(o.ui.messages.size(), 1);
     }
 
     void manualAddressJoinsSiteAndPath()

@@ -109,6 +109,8 @@ private Q_SLOTS:
         QTest::newRow("count") << "EKovFeladat" << "Teendők száma";
         QTest::newRow("logo") << "TlxWlogo" << "Logó";
         QTest::newRow("manual") << "KonyvGomb" << "Kézikönyv";
+        QTest::newRow("previous month") << "qt_calendar_prevmonth" << "Előző hónap";
+        QTest::newRow("next month") << "qt_calendar_nextmonth" << "Következő hónap";
     }
     void uncaptionedControlsCarryHungarianNames()
     {
@@ -118,6 +120,22 @@ private Q_SLOTS:
         auto* w = a.find<QWidget>(name);
         QVERIFY2(w, qPrintable(name));
         QCOMPARE(accessibleName(w), accessible);
+    }
+
+    // Five buttons that all read "Rendszer naprakész" are told apart by whose they are.
+    void downloadButtonsAreNamedForTheirSibling()
+    {
+        Assistant a;
+        a.start();
+        QStringList names;
+        for (QPushButton* b : a.form().downloadButtons) {
+            QVERIFY(b->text() == QStringLiteral("Nincs telepítve") || b->text() == QStringLiteral("Rendszer naprakész"));
+            names << accessibleName(b);
+        }
+        QCOMPARE(names.first(), QStringLiteral("PayrixWIN frissítése: Nincs telepítve"));
+        QCOMPARE(names.at(2), QStringLiteral("LedraWIN frissítése: Nincs telepítve"));
+        names.removeDuplicates();
+        QCOMPARE(names.size(), kSiblingCount);
     }
 
     void startUpShowsTodayAndOperator()

@@ -24,14 +24,18 @@ CommandRecorder::CommandRecorder(QString scriptHostPath) : m_script(std::move(sc
     // Written under a temporary name and moved, so a reader never sees half.
     const QString text = QStringLiteral("#!/bin/sh\n"
                                         "out=%1\n"
+                                        "echo x >> %3\n"
                                         "{\n"
                                         "  printf 'PWD=%s\\0' \"$(pwd -P)\"\n"
                                         "  printf 'WINEPREFIX=%s\\0' \"${WINEPREFIX-}\"\n"
                                         "  for a in \"$@\"; do printf 'ARG=%s\\0' \"$a\"; done\n"
                                         "} > \"$out.tmp\"\n"
                                         "mv \"$out.tmp\" \"$out\"\n"
+                                        "cat %4 >&2 2>/dev/null\n"
+                                        "sleep $(cat %5 2>/dev/null || echo 0)\n"
                                         "exit $(cat %2 2>/dev/null || echo 0)\n")
-                             .arg(shellQuoted(callFile()), shellQuoted(codeFile()));
+                             .arg(shellQuoted(callFile()), shellQuoted(codeFile()), shellQuoted(countFile()),
+                                  shellQuoted(errorFile()), shellQuoted(sleepFile()));
     QFile f(m_script);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(text.toUtf8());
@@ -44,6 +48,26 @@ void CommandRecorder::exitWith(int code) const
     QFile f(codeFile());
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(QByteArray::number(code));
+}
+
+void CommandRecorder::writeToErrorOutput(const QByteArray& text) const
+{
+    QFile f(errorFile());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(text);
+}
+
+void CommandRecorder::runFor(double seconds) const
+{
+    QFile f(sleepFile());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray::number(seconds));
+}
+
+int CommandRecorder::callCount() const
+{
+    QFile f(countFile());
+    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
 }
 
 bool CommandRecorder::called() const

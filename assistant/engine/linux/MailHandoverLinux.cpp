@@ -51,4 +51,18 @@ int MailHandover::LevelKuldes(const MailMessage& message) const
     return result;
 }
 
+// xdg-email's exit codes, as its manual gives them.
+QString MailHandover::errorMeaning(int code)
+{
+    switch (code) {
+    case -1: return QStringLiteral("A levelezőprogramot megnyitó xdg-email nem indítható el.");
+    case 1: return QStringLiteral("A levelezőprogramnak átadott adatok hibásak.");
+    case 2: return QStringLiteral("A csatolandó fájl nem létezik.");
+    case 3: return QStringLiteral("Nem található levelezőprogram: állítson be egy alapértelmezett levelezőprogramot.");
+    case 4: return QStringLiteral("A levelezőprogram nem tudta megnyitni a levelet.");
+    case 5: return QStringLiteral("Nincs jogosultság a csatolandó fájl olvasásához.");
+    default: return {};
+    }
+}
+
 } // namespace vx::assistant

@@ -65,4 +65,20 @@ int MailHandover::LevelKuldes(const MailMessage& message) const
     return int(result);
 }
 
+// The library's own failures, then Simple MAPI's error codes.
+QString MailHandover::errorMeaning(int code)
+{
+    switch (code) {
+    case -1: return QStringLiteral("A MAPI32.DLL nem tölthető be: nincs levelezőprogram beállítva.");
+    case 1:
+        return QStringLiteral("A levelezőprogram nem fogad levelet más programtól, vagy a küldést megszakították.");
+    case 2: return QStringLiteral("A levelezőprogram hibát jelzett.");
+    case 3: return QStringLiteral("Nem sikerült bejelentkezni a levelezőprogramba.");
+    case 11: return QStringLiteral("A melléklet nem található.");
+    case 12: return QStringLiteral("A melléklet nem nyitható meg.");
+    case 14: return QStringLiteral("Ismeretlen a címzett.");
+    default: return {};
+    }
+}
+
 } // namespace vx::assistant

@@ -1,0 +1,76 @@
+#include "assistant/ui/ReklamFormUnit.h"
+#include "assistant/ui/UserLoginFormUnit.h"
+#include "common/Config.h"
+#include "common/FileSystem.h"
+#include "tests/support/PrivateDisplay.h"
+#include "tests/support/TempPrefix.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <optional>
+
+using namespace vx;
+using namespace vx::assistant;
+
+namespace {
+
+std::optional<test::PrivateDisplay> g_display;
+
+void checkFrame(QDialog& dialog)
+{
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString problem = test::frameButtonsProblem(&dialog, g_display->hasWindowManager());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // A close from a frame that keeps its button anyway is the dialog's cancel.
+    dialog.close();
+    QVERIFY(!dialog.isVisible());
+}
+
+} // namespace
+
+// The assistant's dialogs that must be answered with their own buttons, on a
+// private X server with a window manager.
+class TestDialogFrames : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!g_display->running())
+            QSKIP("no Xvfb to run an X server");
+    }
+
+    void loginHasNoFrameButtons()
+    {
+        TUSERloginForm login;
+        checkFrame(login);
+        QVERIFY(!login.ok);
+    }
+
+    void aboutWindowHasNoFrameButtons()
+    {
+        test::TempPrefix prefix;
+        FileSystem fs(prefix.driveMap());
+        const Config config;
+        TReklamForm about(fs, config);
+        checkFrame(about);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    g_display.emplace();
+    int rc;
+    {
+        QApplication app(argc, argv);
+        TestDialogFrames test;
+        rc = QTest::qExec(&test, argc, argv);
+    }
+    g_display.reset();
+    return rc;
+}
+
+#include "tst_dialogframes.moc"
