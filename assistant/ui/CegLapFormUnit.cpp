@@ -10,6 +10,7 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -18,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,8 +45,18 @@ TCegLapForm::TCegLapForm(CompanyData data, QWidget* parent)
     setObjectName(QStringLiteral("CegLapForm"));
     setWindowTitle(QStringLiteral("Vállalkozás részletes adatai"));
     auto* box = new QVBoxLayout(this);
-    m_grid = new QGridLayout;
-    box->addLayout(m_grid);
+    // Thirty rows are taller than a small screen: they scroll, and the
+    // buttons stay below them in sight.
+    auto* page = new QWidget;
+    m_grid = new QGridLayout(page);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_rows = new QScrollArea(this);
+    m_rows->setObjectName(QStringLiteral("Adatok"));
+    m_rows->setFrameShape(QFrame::NoFrame);
+    m_rows->setFocusPolicy(Qt::NoFocus);
+    m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows->setWidgetResizable(true);
+    box->addWidget(m_rows, 1);
 
     CBtipus = dropDown("CBtipus", "tipus", companyKinds());
     row(QStringLiteral("Vállalkozás"), {CBtipus});
@@ -126,6 +140,14 @@ TCegLapForm::TCegLapForm(CompanyData data, QWidget* parent)
     buttons->addWidget(RogzitesGomb);
     buttons->addWidget(MegseGomb);
     box->addLayout(buttons);
+    m_rows->setWidget(page);
+    m_rows->setMinimumWidth(page->minimumSizeHint().width() +
+                            m_rows->verticalScrollBar()->sizeHint().width());
+    // A field reached with Enter, Tab or a click scrolls into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_rows->widget()->isAncestorOf(now))
+            m_rows->ensureWidgetVisible(now);
+    });
 
     connect(RogzitesGomb, &QPushButton::clicked, this, &TCegLapForm::RogzitesGombClick);
     connect(MegseGomb, &QPushButton::clicked, this, &QDialog::reject);
@@ -288,7 +310,24 @@ void TCegLapForm::mirrorSeat()
 void TCegLapForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    fitToScreen();
     FormActivate();
+}
+
+void TCegLapForm::fitToScreen()
+{
+    // Every row at its natural width when the screen has room for them;
+    // otherwise as large as the screen leaves, with the window's title bar
+    // and borders.
+    constexpr QSize kFrameAllowance(8, 40);
+    const QSize page = m_rows->widget()->sizeHint();
+    const QSize around = sizeHint() - m_rows->sizeHint();
+    const QSize full(page.width() + m_rows->verticalScrollBar()->sizeHint().width() +
+                         around.width(),
+                     page.height() + around.height());
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = where ? where->availableGeometry().size() - kFrameAllowance : full;
+    resize(full.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void TCegLapForm::FormActivate()

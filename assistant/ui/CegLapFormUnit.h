@@ -12,6 +12,7 @@ class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace vx::assistant {
 
@@ -81,12 +82,14 @@ private:
     void buildAddress(const QString& caption, const char* prefix, QComboBox** kind);
     void mirrorSeat();
 
+    void fitToScreen();
     void loadControls();
     void storeControls(CegRekord& rec) const;
 
     CompanyData m_data;
     std::vector<Field> m_fields;
     QGridLayout* m_grid;
+    QScrollArea* m_rows;
     int m_row = 0;
     bool m_loading = false;
 };
