@@ -10,6 +10,7 @@
 #include "assistant/ui/VezerloFormUnit.h"
 #include "tests/assistant/AssistantOffice.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QDate>
@@ -132,6 +133,11 @@ double cpuMs()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+QAbstractItemView* list(QWidget* window)
+{
+    return window->findChild<QAbstractItemView*>(QStringLiteral("Lista"));
+}
+
 void report(const char* what, double shown, double settled, double read, double cpu)
 {
     std::printf("%-30s shown after %7.1f ms, idle after %7.1f ms", what, shown, settled);
@@ -191,7 +197,7 @@ int main(int argc, char** argv)
     settle(now());
     std::printf("accessibility %s\n", QAccessible::isActive() ? "active" : "NOT active");
 
-    const auto list = [&](const char* what, QPushButton* opener, TRegisterListForm* form,
+    const auto measure = [&](const char* what, QPushButton* opener, TRegisterListForm* form,
                           const std::function<void()>& inside) {
         FirstPaint painted(form->TetelLabel);
         double closing = -1;
@@ -210,7 +216,7 @@ int main(int argc, char** argv)
                 inside();
                 closing = now();
                 closingCpu = cpuMs();
-                QTest::keyClick(form->Lista, Qt::Key_Escape);
+                QTest::keyClick(list(form), Qt::Key_Escape);
                 // The window's loop ends here; the closing goes on outside.
             });
             opener->click();
@@ -225,11 +231,11 @@ int main(int argc, char** argv)
     };
 
     auto* ceg = main.findChild<TCegForm*>();
-    list("company list: count label", main.CeglistaGomb, ceg, [] {});
+    measure("company list: count label", main.CeglistaGomb, ceg, [] {});
 
     auto* naplo = main.findChild<THNaploForm*>();
-    list("diary list: count label", main.HataridoGomb, naplo, [&] {
-        FirstPaint painted(naplo->Lista->viewport());
+    measure("diary list: count label", main.HataridoGomb, naplo, [&] {
+        FirstPaint painted(list(naplo)->viewport());
         for (QRadioButton* order : {naplo->RBcegre, naplo->RBkezelore, naplo->RBdatumra}) {
             const double t0 = now();
             const double cpu0 = cpuMs();
