@@ -11,8 +11,9 @@
 #include "widgets/MsgBox.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,7 +92,9 @@ void whileShown(QDialog* dialog, const std::function<void()>& action)
 
 struct Windows : WorkFolder
 {
-    CompanyData data{[this]() -> Registry& { return registry; }};
+    // A file that cannot be opened fails at once.
+    Registry impatient{fs, kWork, kProgram, OpenRetry{1, 0}};
+    CompanyData data{[this]() -> Registry& { return impatient; }};
     TCegForm list{data};
     TCegLapForm sheet{data};
 
@@ -344,18 +347,32 @@ private Q_SLOTS:
         QVERIFY(checked);
     }
 
+    // Told in a message either way; the typed text stays for another try.
+    void failedSaveKeepsTheSheetOpen_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("company no longer in the register") << false;
+        QTest::newRow("register cannot be written") << true;
+    }
     void failedSaveKeepsTheSheetOpen()
     {
+        QFETCH(bool, readOnly);
         Windows w;
+        CegRekord x = company(QStringLiteral("x"));
+        if (readOnly) {
+            w.add({x});
+            x = w.registry.readCeg(0);
+            QFile(w.prefix.host(WorkFolder::path(files::kCegadatuj)))
+                .setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
         bool visible = false;
         QString typed;
-        const std::optional<CegRekord> saved =
-            w.onSheet(company(QStringLiteral("x")), 5, [&] { // no such record
-                w.edit("Ecegnev")->setText(QStringLiteral("Begépelt"));
-                w.sheet.RogzitesGombClick();
-                visible = w.sheet.isVisible();
-                typed = w.edit("Ecegnev")->text();
-            });
+        const std::optional<CegRekord> saved = w.onSheet(x, readOnly ? 0 : 5, [&] {
+            w.edit("Ecegnev")->setText(QStringLiteral("Begépelt"));
+            w.sheet.RogzitesGombClick();
+            visible = w.sheet.isVisible();
+            typed = w.edit("Ecegnev")->text();
+        });
         QVERIFY(visible);
         QCOMPARE(MsgBox::recordedTexts().size(), 1);
         QCOMPARE(typed, QStringLiteral("Begépelt"));
