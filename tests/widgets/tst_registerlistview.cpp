@@ -87,6 +87,18 @@ private Q_SLOTS:
         QCOMPARE(w.view.logic().kereso(), QString());
     }
 
+    // A list that shows rows opens on one: Enter acts on the first row at
+    // once instead of asking for a selection.
+    void enterActsAtOnceOnTheFirstRow()
+    {
+        Window w(RegisterList::Mode::Register);
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QSignalSpy modify(&w.view, &RegisterListView::modifyRequested);
+        QTest::keyClick(w.list, Qt::Key_Return);
+        QCOMPARE(modify.count(), 1);
+        QCOMPARE(w.view.selected(), 0);
+    }
+
     void pickerModePicksOnDoubleClick()
     {
         Window w(RegisterList::Mode::Picker);
