@@ -189,6 +189,17 @@ void RecordStore::remove(qint64 n, RecordStore* archive)
         throw IoError(ErrAccessDenied, pathText(), m_file->qfile().errorString());
 }
 
+qint64 RecordStore::locate(const RecordField& key, qint32 value, qint64 hint)
+{
+    if (hint >= 0 && hint < count() && read(hint).int32(key) == value)
+        return hint;
+    const QList<Record> all = readAll();
+    for (qint64 n = 0; n < all.size(); ++n)
+        if (all[n].int32(key) == value)
+            return n;
+    return -1;
+}
+
 RecordStore::Lock::Lock(RecordStore& store) : m_store(store)
 {
     m_store.lock();

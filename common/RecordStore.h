@@ -57,6 +57,12 @@ public:
     // one place down in their order and cuts the file by one record; under
     // the lock.
     void remove(qint64 n, RecordStore* archive);
+    // Where the record whose `key` holds `value` lies now: at `hint` when it
+    // is still there, otherwise the first record that holds it; -1 when none
+    // does. A record's number is no identity: another workstation's delete
+    // moves the later records down. Hold the lock from here to the write that
+    // follows.
+    qint64 locate(const RecordField& key, qint32 value, qint64 hint);
 
     // Held for the span of an allocate-and-append or a compaction; nests
     // within one store.

@@ -1,7 +1,5 @@
 #include "common/RegisterList.h"
 
-#include "common/DFuggvenyek.h"
-
 #include <qnamespace.h>
 
 #include <algorithm>
@@ -10,11 +8,15 @@ namespace vx {
 
 RegisterList::RegisterList(Mode mode, QLocale locale) : m_mode(mode), m_locale(std::move(locale)) {}
 
-void RegisterList::setLines(const QStringList& lines)
+void RegisterList::setRows(int rows, std::function<QString(int row)> line)
 {
-    m_lines = lines;
+    m_count = std::max(rows, 0);
+    m_line = std::move(line);
     m_upper.clear();
-    m_selected = m_listapoz >= 0 && m_listapoz < count() ? m_listapoz : -1;
+    if (m_listapoz >= 0 && m_listapoz < m_count)
+        m_selected = m_listapoz;
+    else
+        select(m_count > 0 ? 0 : -1);
 }
 
 void RegisterList::select(int row)
@@ -75,30 +77,19 @@ QString RegisterList::countText() const
     return QStringLiteral("%1/%2 tétel").arg(m_selected + 1).arg(count());
 }
 
-int RegisterList::selectedRecord() const
-{
-    return m_selected < 0 ? -1 : LineRecordNumber(m_lines.at(m_selected));
-}
-
 int RegisterList::findFrom(int row, const QString& text) const
 {
-    if (m_upper.size() != m_lines.size()) {
+    if (m_upper.size() != m_count) {
         m_upper.clear();
-        m_upper.reserve(m_lines.size());
-        for (const QString& line : m_lines)
-            m_upper << m_locale.toUpper(line);
+        m_upper.reserve(m_count);
+        for (int i = 0; i < m_count; ++i)
+            m_upper << m_locale.toUpper(m_line(i));
     }
     const QString wanted = m_locale.toUpper(text);
     for (int i = std::max(row, 0); i < count(); ++i)
         if (m_upper.at(i).contains(wanted))
             return i;
     return -1;
-}
-
-int LineRecordNumber(const QString& line)
-{
-    const qsizetype open = line.lastIndexOf(QLatin1Char('['));
-    return open < 0 ? -1 : BracketNumber(line.mid(open));
 }
 
 } // namespace vx

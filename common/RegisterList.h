@@ -4,13 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vx {
 
 // The behaviour shared by the assistant's register lists (companies,
-// operators, diary, ...), without widgets: the lines, the selected row, the
-// search as you type, the texts of the count and search labels, and the record
-// number at the end of each line. The window shows what this holds and hands
-// it the keys typed in the list.
+// operators, diary, ...), without widgets: the rows, the selected row, the
+// search as you type and the texts of the count and search labels. The window
+// shows what this holds, hands it the keys typed in the list and maps a row to
+// its record itself.
 class RegisterList
 {
 public:
@@ -25,10 +27,12 @@ public:
     Mode mode() const { return m_mode; }
     void setMode(Mode mode) { m_mode = mode; }
 
-    // A reload: the row remembered in listapoz is selected again when it exists.
-    void setLines(const QStringList& lines);
-    const QStringList& lines() const { return m_lines; }
-    int count() const { return int(m_lines.size()); }
+    // A reload of `rows` rows whose lines `line` gives; asked for them only
+    // when a search needs them. The row remembered in listapoz is selected
+    // again when it exists, otherwise the first row: a list that shows rows
+    // always has one to act on.
+    void setRows(int rows, std::function<QString(int row)> line);
+    int count() const { return m_count; }
 
     // The selected row, -1 for none. Selecting a row (click, arrow keys, the
     // search) also remembers it for the next reload.
@@ -53,15 +57,13 @@ public:
     // "3/12 tétel" with a row selected, "12 tétel" without.
     QString countText() const;
 
-    // The record number of the selected line, -1 with no row selected.
-    int selectedRecord() const;
-
 private:
     int findFrom(int row, const QString& text) const;
 
     Mode m_mode;
     QLocale m_locale;
-    QStringList m_lines;
+    int m_count = 0;
+    std::function<QString(int row)> m_line;
     // The lines in upper case for the search, made at its first key: a
     // reload of thousands of lines need not wait for them.
     mutable QStringList m_upper;
@@ -69,11 +71,5 @@ private:
     int m_listapoz = -1;
     QString m_kereso;
 };
-
-// The record number that a list line carries in brackets at its end. The last
-// bracket pair counts, so a name holding "[" and "]" cannot point an action at
-// another record. -1 when there is none; a bracketed number that does not
-// convert throws ConversionError.
-int LineRecordNumber(const QString& line);
 
 } // namespace vx

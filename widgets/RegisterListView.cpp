@@ -1,10 +1,10 @@
 #include "widgets/RegisterListView.h"
 
-#include "widgets/ExtListBox.h"
-
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QScopedValueRollback>
 
 namespace vx {
 
@@ -20,7 +20,7 @@ bool placedByHand(const QWidget* widget)
 
 } // namespace
 
-RegisterListView::RegisterListView(TExtListBox* list, QLabel* countLabel, QLabel* searchLabel,
+RegisterListView::RegisterListView(MarkedListView* list, QLabel* countLabel, QLabel* searchLabel,
                                    QLabel* hintLabel, RegisterList::Mode mode)
     : QObject(list), m_list(list), m_count(countLabel), m_search(searchLabel), m_hint(hintLabel),
       m_logic(mode)
@@ -29,25 +29,33 @@ RegisterListView::RegisterListView(TExtListBox* list, QLabel* countLabel, QLabel
     m_list->installEventFilter(this);
     // The selection, not the current row: a list that gets the focus makes
     // its first row current without selecting anything.
-    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_loading)
+            return;
         const QModelIndexList rows = m_list->selectionModel()->selectedRows();
         const int row = rows.isEmpty() ? -1 : rows.first().row();
         if (row != m_logic.selected()) {
             m_logic.select(row);
             showState();
+            Q_EMIT rowSelected(m_logic.selected());
         }
     });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { act(m_logic.activate()); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { act(m_logic.activate()); });
     showState();
 }
 
-void RegisterListView::load(const QStringList& lines, const QList<bool>& marks)
+void RegisterListView::load(int rows, MarkedListView::RowText text, MarkedListView::RowMark marked)
 {
-    m_logic.setLines(lines);
-    const QSignalBlocker block(m_list);
-    m_list->SetItems(lines, marks);
-    showSelection();
+    {
+        // Rows that go may move the view's selection on the way; the
+        // remembered row decides.
+        const QScopedValueRollback loading(m_loading, true);
+        m_list->setRows(rows, text, std::move(marked));
+        m_logic.setRows(rows, std::move(text));
+        showSelection();
+    }
     showState();
+    Q_EMIT rowSelected(m_logic.selected());
 }
 
 void RegisterListView::clearSearch()
@@ -74,12 +82,15 @@ bool RegisterListView::eventFilter(QObject* watched, QEvent* event)
                       || RegisterList::isSearchCharacter(key->text());
     if (!ours)
         return false;
+    const int before = m_logic.selected();
     const RegisterList::Action action = m_logic.keyPress(key->key(), key->text());
     {
-        const QSignalBlocker block(m_list);
+        const QScopedValueRollback loading(m_loading, true);
         showSelection();
     }
     showState();
+    if (m_logic.selected() != before)
+        Q_EMIT rowSelected(m_logic.selected());
     act(action);
     return true;
 }
@@ -96,10 +107,9 @@ void RegisterListView::act(RegisterList::Action action)
 
 void RegisterListView::showSelection()
 {
-    if (m_logic.selected() < 0)
-        m_list->clearSelection();
-    else
-        m_list->setCurrentRow(m_logic.selected());
+    // Current as well as selected: the keys and a screen reader start from
+    // the row the window acts on.
+    m_list->setCurrentRow(m_logic.selected());
 }
 
 void RegisterListView::showState()

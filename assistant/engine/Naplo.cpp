@@ -32,16 +32,27 @@ NaploRekord Naplo::read(qint64 n)
     return NaploRekord(store.read(n));
 }
 
-qint64 Naplo::NaploMentes(qint64 pozicio, NaploRekord& rec, qint32 bejelentkezett,
-                          const QString& today)
+std::optional<Located<NaploRekord>> Naplo::find(qint32 sorszam, qint64 hint)
 {
     RecordStore naptar = open(m_registry, files::kNaptar);
+    RecordStore::Lock held(naptar);
+    const qint64 n = naptar.locate(NaploRekord::kSorszam, sorszam, hint);
+    if (n < 0)
+        return std::nullopt;
+    return Located<NaploRekord>{NaploRekord(naptar.read(n)), n};
+}
+
+std::optional<qint64> Naplo::NaploMentes(qint64 pozicio, NaploRekord& rec, qint32 bejelentkezett,
+                                         const QString& today)
+{
+    RecordStore naptar = open(m_registry, files::kNaptar);
+    // Numbering and appending, or finding, comparing and writing, under one
+    // lock: two workstations saving at once never give one number twice nor
+    // write over an entry that has moved.
+    RecordStore::Lock held(naptar);
     rec.setInt32(NaploRekord::kBeallito, bejelentkezett);
     rec.setText(NaploRekord::kBeallitva, today);
     if (pozicio < 0) {
-        // Numbering and appending under one lock, so that two workstations
-        // saving at once never give one number twice.
-        RecordStore::Lock held(naptar);
         naptar.requireWholeRecords();
         qint32 sorszam = 1;
         for (const Record& r : naptar.readAll()) {
@@ -52,20 +63,28 @@ qint64 Naplo::NaploMentes(qint64 pozicio, NaploRekord& rec, qint32 bejelentkezet
         rec.setInt32(NaploRekord::kSorszam, sorszam);
         return naptar.append(rec);
     }
-    const NaploRekord stored(naptar.read(pozicio));
+    const qint64 n = naptar.locate(NaploRekord::kSorszam, rec.sorszam(), pozicio);
+    if (n < 0)
+        return std::nullopt;
+    const NaploRekord stored(naptar.read(n));
     if (stored.differsInSubstance(rec)) {
         RecordStore naptback = open(m_registry, files::kNaptback);
         naptback.requireWholeRecords();
         naptback.append(stored);
     }
-    naptar.write(pozicio, rec);
-    return pozicio;
+    naptar.write(n, rec);
+    return n;
 }
 
-NaploRekord Naplo::AllapotValtas(qint64 n, qint32 bejelentkezett, const QString& today)
+std::optional<NaploRekord> Naplo::AllapotValtas(qint32 sorszam, qint64 hint, qint32 bejelentkezett,
+                                                const QString& today)
 {
     RecordStore naptar = open(m_registry, files::kNaptar);
     RecordStore naptback = open(m_registry, files::kNaptback);
+    RecordStore::Lock held(naptar);
+    const qint64 n = naptar.locate(NaploRekord::kSorszam, sorszam, hint);
+    if (n < 0)
+        return std::nullopt;
     NaploRekord rec(naptar.read(n));
     naptback.requireWholeRecords();
     naptback.append(rec);
@@ -96,6 +115,12 @@ int Naplo::NapiDarab(const QString& datum)
         if (r.textView(NaploRekord::kDatum) == QByteArrayView(wanted))
             ++count;
     return count;
+}
+
+QString bejegyzesKikerult(qint32 sorszam)
+{
+    return QStringLiteral("A(z) %1. sorszámú bejegyzés időközben kikerült a határidő naplóból.")
+        .arg(sorszam);
 }
 
 } // namespace vx::assistant

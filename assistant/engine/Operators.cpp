@@ -86,30 +86,50 @@ bool Operators::mayOpenRegister(qint32 bejelentkezett)
     return false;
 }
 
-qint64 Operators::saveWithPassword(qint64 pozicio, KezeloRekord& rec, const QString& jelszo)
+std::optional<Located<KezeloRekord>> Operators::find(qint32 kod, qint64 hint)
+{
+    RecordStore operators = m_registry.NyitVagyLetrehoz(files::kFelhasznalok, kKezeloRekordLayout);
+    RecordStore::Lock held(operators);
+    const qint64 n = operators.locate(KezeloRekord::kKod, kod, hint);
+    if (n < 0)
+        return std::nullopt;
+    return Located<KezeloRekord>{KezeloRekord(operators.read(n)), n};
+}
+
+std::optional<qint64> Operators::saveWithPassword(qint64 pozicio, KezeloRekord& rec,
+                                                  const QString& jelszo)
 {
     return save(pozicio, rec, jelszo);
 }
 
-qint64 Operators::saveKeepingPassword(qint64 pozicio, KezeloRekord& rec)
+std::optional<qint64> Operators::saveKeepingPassword(qint64 pozicio, KezeloRekord& rec)
 {
     return save(pozicio, rec, pozicio < 0 ? std::optional<QString>(QString()) : std::nullopt);
 }
 
-qint64 Operators::save(qint64 pozicio, KezeloRekord& rec, const std::optional<QString>& jelszo)
+std::optional<qint64> Operators::save(qint64 pozicio, KezeloRekord& rec,
+                                      const std::optional<QString>& jelszo)
 {
     RecordStore operators = m_registry.NyitVagyLetrehoz(files::kFelhasznalok, kKezeloRekordLayout);
+    RecordStore::Lock held(operators);
     if (pozicio >= 0) {
+        const qint64 n = operators.locate(KezeloRekord::kKod, rec.kod(), pozicio);
+        if (n < 0)
+            return std::nullopt;
         if (jelszo)
             rec.setPassword(*jelszo, m_key);
-        operators.write(pozicio, rec);
-        return pozicio;
+        operators.write(n, rec);
+        return n;
     }
-    RecordStore::Lock held(operators);
     rec.setKod(m_registry.allocateCode(
         kKovKezelokod, pastLargestCode(operators.readAll(), KezeloRekord::kKod)));
     rec.setPassword(jelszo.value_or(QString()), m_key);
     return operators.append(rec);
+}
+
+QString kezeloKikerult(qint32 kod)
+{
+    return QStringLiteral("A(z) %1 kódú kezelő időközben kikerült a kezelők közül.").arg(kod);
 }
 
 } // namespace vx::assistant

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/engine/KezeloRekord.h"
+#include "assistant/engine/Located.h"
 
 #include <QList>
 #include <QString>
@@ -57,19 +58,30 @@ public:
     // Operator 1, or an operator with `admin`, may open the register.
     bool mayOpenRegister(qint32 bejelentkezett);
 
+    // The operator with this code as it lies now, looked for at `hint` first.
+    std::optional<Located<KezeloRekord>> find(qint32 kod, qint64 hint);
+
     // Saving from the operator sheet; `pozicio` -1 is a new operator, who gets
-    // the next code from "config.dta" and is appended. The password is set
-    // from the edit's text...
-    qint64 saveWithPassword(qint64 pozicio, KezeloRekord& rec, const QString& jelszo);
+    // the next code from "config.dta" and is appended. An existing one is
+    // written over the record with its code (`pozicio` is where to look
+    // first). The password is set from the edit's text...
+    std::optional<qint64> saveWithPassword(qint64 pozicio, KezeloRekord& rec,
+                                           const QString& jelszo);
     // ...or, when the edit was left untouched, kept byte for byte as `rec`
     // holds it (a new operator's untouched edit is an empty password).
-    qint64 saveKeepingPassword(qint64 pozicio, KezeloRekord& rec);
+    // Either returns where the record was written, or nothing (and nothing
+    // written) when no operator has the code any more.
+    std::optional<qint64> saveKeepingPassword(qint64 pozicio, KezeloRekord& rec);
 
 private:
-    qint64 save(qint64 pozicio, KezeloRekord& rec, const std::optional<QString>& jelszo);
+    std::optional<qint64> save(qint64 pozicio, KezeloRekord& rec,
+                               const std::optional<QString>& jelszo);
 
     Registry& m_registry;
     int m_key;
 };
+
+// Told when an operator that a window showed has left the operator file.
+QString kezeloKikerult(qint32 kod);
 
 } // namespace vx::assistant

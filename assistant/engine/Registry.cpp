@@ -116,9 +116,25 @@ CegRekord Registry::readCeg(qint64 n)
     return CegRekord(NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout).read(n));
 }
 
-void Registry::writeCeg(qint64 n, const CegRekord& rec)
+std::optional<Located<CegRekord>> Registry::findCeg(qint32 kod, qint64 hint)
 {
-    NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout).write(n, rec);
+    RecordStore companies = NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
+    RecordStore::Lock held(companies);
+    const qint64 n = companies.locate(CegRekord::kKod, kod, hint);
+    if (n < 0)
+        return std::nullopt;
+    return Located<CegRekord>{CegRekord(companies.read(n)), n};
+}
+
+std::optional<qint64> Registry::writeCeg(qint64 hint, const CegRekord& rec)
+{
+    RecordStore companies = NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
+    RecordStore::Lock held(companies);
+    const qint64 n = companies.locate(CegRekord::kKod, rec.kod(), hint);
+    if (n < 0)
+        return std::nullopt;
+    companies.write(n, rec);
+    return n;
 }
 
 qint32 pastLargestCode(const QList<Record>& records, const RecordField& kod)
@@ -159,11 +175,22 @@ qint64 Registry::appendCeg(CegRekord& rec)
     return companies.append(rec);
 }
 
-void Registry::deleteCeg(qint64 n)
+std::optional<CegRekord> Registry::deleteCeg(qint32 kod, qint64 hint)
 {
     RecordStore archive = NyitVagyLetrehoz(files::kTcegadatuj, kCegRekordLayout);
     RecordStore companies = NyitVagyLetrehoz(files::kCegadatuj, kCegRekordLayout);
+    RecordStore::Lock held(companies);
+    const qint64 n = companies.locate(CegRekord::kKod, kod, hint);
+    if (n < 0)
+        return std::nullopt;
+    CegRekord gone(companies.read(n));
     companies.remove(n, &archive);
+    return gone;
+}
+
+QString cegKikerult(qint32 kod)
+{
+    return QStringLiteral("A(z) %1 kódú cég időközben kikerült a nyilvántartásból.").arg(kod);
 }
 
 QString Registry::CegNeve(qint32 kod)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "assistant/engine/CegRekord.h"
+#include "assistant/engine/Located.h"
 #include "common/RecordStore.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace vx {
 class FileSystem;
@@ -15,7 +18,10 @@ namespace vx::assistant {
 // The company register and the data files around it in the work folder. Every
 // call opens what it needs and closes it before it returns, so several
 // workstations can share the folder; code allocation and compaction are held
-// under a lock on "cegadatuj.dta". Failures throw IoError.
+// under a lock on "cegadatuj.dta". A company is found by its code: the record
+// number a window holds is only where to look first, and a company that has
+// left the register is a result (nothing), not an error. Failures throw
+// IoError.
 class Registry
 {
 public:
@@ -44,7 +50,11 @@ public:
     qint64 cegCount();
     QList<CegRekord> cegAll();
     CegRekord readCeg(qint64 n);
-    void writeCeg(qint64 n, const CegRekord& rec);
+    // The company with this code as it lies now, looked for at `hint` first.
+    std::optional<Located<CegRekord>> findCeg(qint32 kod, qint64 hint);
+    // Writes `rec` over the company with its code; where it was written, or
+    // nothing (and nothing written) when no company has that code any more.
+    std::optional<qint64> writeCeg(qint64 hint, const CegRekord& rec);
     // Gives `rec` a fresh code (CegkodKiosztas) and appends it; returns its
     // record number.
     qint64 appendCeg(CegRekord& rec);
@@ -57,8 +67,9 @@ public:
     // The same on either counter of "config.dta" (`kovCegkod`, `kovKezelokod`),
     // which share its one record and its lock.
     qint32 allocateCode(const RecordField& counter, qint32 candidate);
-    // Archives record n into "tcegadatuj.dta" and closes the gap.
-    void deleteCeg(qint64 n);
+    // Archives the company with this code into "tcegadatuj.dta" and closes
+    // the gap; the company deleted, or nothing when it was no longer there.
+    std::optional<CegRekord> deleteCeg(qint32 kod, qint64 hint);
     // "Összes cég" for 0, the `cegnev` of the first company with the code,
     // or an empty text.
     QString CegNeve(qint32 kod);
@@ -69,6 +80,9 @@ private:
     QString m_programFolder;
     OpenRetry m_retry;
 };
+
+// Told when a company that a window showed has left the register.
+QString cegKikerult(qint32 kod);
 
 // A name in a folder's path text, one backslash between them: a folder that
 // already ends in one (a drive's root) keeps it.

@@ -52,9 +52,6 @@ public:
     QString ownVersionText;
     int BejelentkezettKezelo = 0;
     int vegzett = 0; // the done flag of fetches and swaps
-    KezeloRekord kezeloRekord; // the operator windows' shared record
-    CegRekord cegRekord;       // the company windows' shared record
-    NaploRekord naploRekord;   // the diary windows' shared record
 
     // The data files of the work folder; there once the first activation has
     // found the work folder.

@@ -22,8 +22,7 @@ AssistantWindows::AssistantWindows(FileSystem& fs, Config config)
     const Config& settings = main->engine().config();
     VezerloForms forms;
     forms.mailKuldo = new TMailKuldoForm(fs, settings, main);
-    const CompanyData companies{[main]() -> Registry& { return main->engine().registry(); },
-                                &main->engine().cegRekord};
+    const CompanyData companies{[main]() -> Registry& { return main->engine().registry(); }};
     forms.ceg = new TCegForm(companies, main);
     forms.hNaplo = new THNaploForm(main->engine(), main);
     forms.cegLap = new TCegLapForm(companies, main);

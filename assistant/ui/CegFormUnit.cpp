@@ -6,7 +6,7 @@
 #include "assistant/ui/CegLapFormUnit.h"
 #include "assistant/ui/Controls.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"
 
 #include <QCoreApplication>
@@ -46,7 +46,7 @@ QString lineOf(const CegRekord& rec, qint64 n)
 } // namespace
 
 TCegForm::TCegForm(CompanyData data, QWidget* parent)
-    : TRegisterListForm(parent, companyHeading(), QStringLiteral("Könyvelt cégek"), 132),
+    : RegisterWindow(parent, companyHeading(), QStringLiteral("Könyvelt cégek"), 132),
       m_data(std::move(data)), m_year(QDate::currentDate().year())
 {
     setObjectName(QStringLiteral("CegForm"));
@@ -105,49 +105,56 @@ void TCegForm::showEvent(QShowEvent* event)
 
 void TCegForm::ListaBetoltes()
 {
-    QStringList lines;
-    runWithErrorBox(this, [&] {
-        const QList<CegRekord> all = m_data.registry().cegAll();
-        lines.reserve(all.size());
-        for (qsizetype n = 0; n < all.size(); ++n)
-            lines << lineOf(all[n], n);
-    });
-    m_view->load(lines);
+    QList<CegRekord> rows;
+    runWithErrorBox(this, [&] { rows = m_data.registry().cegAll(); });
+    m_rows = std::move(rows);
+    // The lines read their own copy of the rows: the list may still ask for
+    // an old row while it takes the new ones.
+    m_view->load(int(m_rows.size()),
+                 [rows = m_rows](int row) { return lineOf(rows.at(row), row); });
 }
 
-void TCegForm::openSheet(qint64 pozicio)
+std::optional<Located<CegRekord>> TCegForm::locateRow(int row)
 {
-    m_sheet->pozicio = pozicio;
-    m_sheet->exec();
-    ListaBetoltes();
+    const qint32 kod = m_rows.at(row).kod();
+    std::optional<Located<CegRekord>> found;
+    if (!runWithErrorBox(this, [&] { found = m_data.registry().findCeg(kod, row); }))
+        return std::nullopt;
+    if (!found)
+        MsgBox::information(this, cegKikerult(kod));
+    return found;
+}
+
+void TCegForm::editRecord(const CegRekord& rec, qint64 pozicio)
+{
+    m_sheet->edit(rec, pozicio);
 }
 
 void TCegForm::HozzaadGombClick()
 {
-    m_data.cegRekord->CegRekordUrites();
-    openSheet(-1);
-    Lista->setFocus();
+    CegRekord fresh;
+    fresh.CegRekordUrites();
+    addRecord(fresh);
 }
 
 void TCegForm::ModositGombClick()
 {
-    const int n =
-        readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
-    if (n >= 0)
-        openSheet(n);
-    Lista->setFocus();
+    modifyRecord(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
 }
 
 void TCegForm::TorlesGombClick()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0) {
-        MsgBox::information(this,
-                            QStringLiteral("Először válassza ki a tételt, amit törölni szeretne!"));
-    } else {
+    const int row =
+        selectedRow(QStringLiteral("Először válassza ki a tételt, amit törölni szeretne!"));
+    if (row >= 0) {
         // Deleting cannot be undone here: Enter answers No.
-        if (MsgBox::question(this, QStringLiteral("Biztosan ezt szeretné?"), MsgBox::Default::No))
-            runWithErrorBox(this, [&] { m_data.registry().deleteCeg(n); });
+        if (MsgBox::question(this, QStringLiteral("Biztosan ezt szeretné?"), MsgBox::Default::No)) {
+            const qint32 kod = m_rows.at(row).kod();
+            std::optional<CegRekord> deleted;
+            if (runWithErrorBox(this, [&] { deleted = m_data.registry().deleteCeg(kod, row); }) &&
+                !deleted)
+                MsgBox::information(this, cegKikerult(kod));
+        }
         ListaBetoltes();
     }
     Lista->setFocus();
@@ -155,13 +162,7 @@ void TCegForm::TorlesGombClick()
 
 void TCegForm::KivalasztGombClick()
 {
-    pickSelected(QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"),
-                 m_sheet->pozicio);
-}
-
-void TCegForm::readRecord(int n)
-{
-    *m_data.cegRekord = m_data.registry().readCeg(n);
+    chooseRecord(QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
 }
 
 void TCegForm::toltesGombClick(ImportSource source)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/engine/CegRekord.h"
 #include "assistant/engine/CompanyImport.h"
 #include "assistant/ui/CompanyData.h"
 #include "assistant/ui/RegisterListForm.h"
@@ -14,10 +15,10 @@ namespace vx::assistant {
 class TCegLapForm;
 
 // "Könyvelt cégek": the register's companies in file order, searched as they
-// are typed. In register mode (ok true when shown) a row opens the company
-// sheet and the siblings' lists can be imported; in picker mode (ok false)
-// "&Kiválaszt" leaves the chosen company in the shared company record.
-class TCegForm : public TRegisterListForm, private ImportUi
+// are typed. As the register a row opens the company sheet and the siblings'
+// lists can be imported; as a picker (pick()) "&Kiválaszt" hands the chosen
+// company to the caller.
+class TCegForm : public RegisterWindow<CegRekord>, private ImportUi
 {
     Q_OBJECT
 
@@ -38,7 +39,7 @@ public:
     QPushButton* KivalasztGomb;
     QPushButton* BezarasGomb;
 
-    void ListaBetoltes();
+    void ListaBetoltes() override;
     void HozzaadGombClick();
     void ModositGombClick() override;
     void TorlesGombClick();
@@ -49,8 +50,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void openSheet(qint64 pozicio);
-    void readRecord(int n) override;
+    std::optional<Located<CegRekord>> locateRow(int row) override;
+    void editRecord(const CegRekord& rec, qint64 pozicio) override;
+    void releaseRows() override { m_rows.clear(); }
     // ImportUi
     void showMessage(const QString& text) override;
     bool confirm(const QString& question) override;
@@ -58,6 +60,8 @@ private:
 
     CompanyData m_data;
     TCegLapForm* m_sheet = nullptr;
+    // The companies as loaded: row n is record n.
+    QList<CegRekord> m_rows;
     int m_year;
 };
 

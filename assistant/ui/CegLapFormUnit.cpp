@@ -8,7 +8,9 @@
 #include "assistant/ui/UpperCaseValidator.h"
 #include "common/DFuggvenyek.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/MsgBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -17,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,13 +40,23 @@ QString fieldName(const char* block, const char* part)
 } // namespace
 
 TCegLapForm::TCegLapForm(CompanyData data, QWidget* parent)
-    : QDialog(parent), m_data(std::move(data))
+    : RecordSheet(parent), m_data(std::move(data))
 {
     setObjectName(QStringLiteral("CegLapForm"));
     setWindowTitle(QStringLiteral("Vállalkozás részletes adatai"));
     auto* box = new QVBoxLayout(this);
-    m_grid = new QGridLayout;
-    box->addLayout(m_grid);
+    // Thirty rows are taller than a small screen: they scroll, and the
+    // buttons stay below them in sight.
+    auto* page = new QWidget;
+    m_grid = new QGridLayout(page);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_rows = new QScrollArea(this);
+    m_rows->setObjectName(QStringLiteral("Adatok"));
+    m_rows->setFrameShape(QFrame::NoFrame);
+    m_rows->setFocusPolicy(Qt::NoFocus);
+    m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows->setWidgetResizable(true);
+    box->addWidget(m_rows, 1);
 
     CBtipus = dropDown("CBtipus", "tipus", companyKinds());
     row(QStringLiteral("Vállalkozás"), {CBtipus});
@@ -49,9 +64,9 @@ TCegLapForm::TCegLapForm(CompanyData data, QWidget* parent)
     row(QStringLiteral("Állapot"), {CBallapot});
     Eadoszam = masked("Eadoszam", "adoszam", QStringLiteral("99999999-9-99"));
     row(QStringLiteral("Adószám"), {Eadoszam});
-    Ekonyvtar = edit("Ekonyvtar", "konyvtar", 20, true);
+    Ekonyvtar = textField("Ekonyvtar", "konyvtar", 20, true);
     row(QStringLiteral("Könyvtár"), {Ekonyvtar});
-    Ecegnev = edit("Ecegnev", "cegnev", 40);
+    Ecegnev = textField("Ecegnev", "cegnev", 40);
     row(QStringLiteral("Adózó / Cég neve"), {Ecegnev});
     row(QStringLiteral("Tev.tól-ig"),
         {masked("ETevKezd", "tevkezd", QStringLiteral("0000.00.00")),
@@ -59,12 +74,12 @@ TCegLapForm::TCegLapForm(CompanyData data, QWidget* parent)
         {QString(), QStringLiteral("-ig")});
     const QStringList nameParts{QStringLiteral("Titulus"), QStringLiteral("Vezetéknév"),
                                 QStringLiteral("Keresztnév")};
-    QLineEdit* vez1 = edit("Evez_nev1", "vez_nev1", 40);
-    QLineEdit* ker1 = edit("Eker_nev1", "ker_nev1", 40);
+    QLineEdit* vez1 = textField("Evez_nev1", "vez_nev1", 40);
+    QLineEdit* ker1 = textField("Eker_nev1", "ker_nev1", 40);
     row(QStringLiteral("Adózó családi név"),
         {typedCombo("Etitulus1", "titulus1", titles(), 7, Bind::Text), vez1, ker1}, nameParts);
-    QLineEdit* vez2 = edit("Evez_nev2", "vez_nev2", 40);
-    QLineEdit* ker2 = edit("Eker_nev2", "ker_nev2", 40);
+    QLineEdit* vez2 = textField("Evez_nev2", "vez_nev2", 40);
+    QLineEdit* ker2 = textField("Eker_nev2", "ker_nev2", 40);
     row(QStringLiteral("Adózó előző neve"),
         {typedCombo("Etitulus2", "titulus2", titles(), 7, Bind::Text), vez2, ker2}, nameParts);
     // Entering a name selects it whole, ready to be typed over.
@@ -81,30 +96,34 @@ TCegLapForm::TCegLapForm(CompanyData data, QWidget* parent)
         {masked("Ejogeado", "jogeado", QStringLiteral("00000000-0-00"))});
     row(QStringLiteral("KSH szám"), {masked("EKSHSZAM", "kshszam", QStringLiteral("00000000-0000-000-00"))});
     row(QStringLiteral("Cégjegyzék szám"), {masked("ECEGJSZAM", "cegjszam", QStringLiteral("00-00-000000"))});
-    row(QStringLiteral("EU adószám"), {edit("EEUADOSZ", "euadosz", 20, true)});
+    row(QStringLiteral("EU adószám"), {textField("EEUADOSZ", "euadosz", 20, true)});
     // No limit while typing; the record keeps the first 40 characters.
     row(QStringLiteral("Ügyvezető név"),
-        {edit("EUgyvez", "ugyvez", 32767), edit("EUgyvezTel", "ugyvezTel", 32767),
-         edit("EUgyvezMail", "ugyvezMail", 32767)},
+        {textField("EUgyvez", "ugyvez", 32767), textField("EUgyvezTel", "ugyvezTel", 32767),
+         textField("EUgyvezMail", "ugyvezMail", 32767)},
         {QString(), QStringLiteral("Telefon"), QStringLiteral("E-mail")});
     CBkulfoldi = check("CBkulfoldi", "kulfoldi", QStringLiteral("Külföldi"));
     Eallamp = typedCombo("Eallamp", "allamp", countries(), 32767, Bind::Citizenship);
-    row(QString(), {CBkulfoldi, edit("Ekulf_all", "kulf_all", 3, true), Eallamp,
-                    edit("Eazonosito", "azonosito", 40)},
-        {QString(), QStringLiteral("Állam"), QStringLiteral("Államp."), QStringLiteral("Azonosító")});
+    row(QString(),
+        {CBkulfoldi, textField("Ekulf_all", "kulf_all", 3, true), Eallamp,
+         textField("Eazonosito", "azonosito", 40)},
+        {QString(), QStringLiteral("Állam"), QStringLiteral("Államp."),
+         QStringLiteral("Azonosító")});
     buildAddress(QStringLiteral("Székhely/thely"), "all", &CBall_jell);
     buildAddress(QStringLiteral("Lakóhely"), "th", &CBth_jell);
     buildAddress(QStringLiteral("Levelezési cím"), "lev", &CBlev_jell);
     row(QStringLiteral("Bevallások benyújtása"),
-        {edit("Euinev", "uinev", 40), edit("Etelefon", "telefon", 40), edit("Eemail", "email", 40)},
+        {textField("Euinev", "uinev", 40), textField("Etelefon", "telefon", 40),
+         textField("Eemail", "email", 40)},
         {QStringLiteral("Ügyintéző"), QStringLiteral("Telefon"), QStringLiteral("E-mail")});
     row(QStringLiteral("Bank név"),
-        {edit("Ebanknev", "banknev", 40),
-         masked("Eszlaszam", "szlaszam", QStringLiteral("99999999-99999999-00000000"), Bind::Account)},
+        {textField("Ebanknev", "banknev", 40),
+         masked("Eszlaszam", "szlaszam", QStringLiteral("99999999-99999999-00000000"),
+                Bind::Account)},
         {QString(), QStringLiteral("Számlaszám")});
     row(QStringLiteral("Adatszolgáltató adatai"),
-        {edit("Easz_nev", "asz_nev", 40), edit("Easz_tel", "asz_tel", 40),
-         edit("Easz_asz", "asz_asz", 20), edit("EMNYPaszN", "mnypaszn", 40)},
+        {textField("Easz_nev", "asz_nev", 40), textField("Easz_tel", "asz_tel", 40),
+         textField("Easz_asz", "asz_asz", 20), textField("EMNYPaszN", "mnypaszn", 40)},
         {QStringLiteral("Név"), QStringLiteral("Telefon"), QStringLiteral("Adószám"),
          QStringLiteral("MNYP adatszolgáltató neve")});
     row(QStringLiteral("Programok"),
@@ -121,6 +140,14 @@ TCegLapForm::TCegLapForm(CompanyData data, QWidget* parent)
     buttons->addWidget(RogzitesGomb);
     buttons->addWidget(MegseGomb);
     box->addLayout(buttons);
+    m_rows->setWidget(page);
+    m_rows->setMinimumWidth(page->minimumSizeHint().width() +
+                            m_rows->verticalScrollBar()->sizeHint().width());
+    // A field reached with Enter, Tab or a click scrolls into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_rows->widget()->isAncestorOf(now))
+            m_rows->ensureWidgetVisible(now);
+    });
 
     connect(RogzitesGomb, &QPushButton::clicked, this, &TCegLapForm::RogzitesGombClick);
     connect(MegseGomb, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,8 +165,8 @@ QWidget* TCegLapForm::control(const QString& name) const
     return findChild<QWidget*>(name);
 }
 
-QLineEdit* TCegLapForm::edit(const char* name, std::string_view field, int maxLength, bool upper,
-                             Bind bind)
+QLineEdit* TCegLapForm::textField(const char* name, std::string_view field, int maxLength,
+                                  bool upper, Bind bind)
 {
     QLineEdit* e = namedEdit(this, name, maxLength);
     if (upper)
@@ -232,8 +259,8 @@ void TCegLapForm::buildAddress(const QString& caption, const char* prefix, QComb
         // The field names live as long as the program: the record layout's own.
         const std::string_view field =
             kCegRekordLayout.field(fieldName(prefix, kAddressParts[i]).toStdString()).name;
-        QLineEdit* e = edit(control.constData(), field, limits[i], upper[i],
-                            i == 0 ? Bind::Postcode : Bind::Text);
+        QLineEdit* e = textField(control.constData(), field, limits[i], upper[i],
+                                 i == 0 ? Bind::Postcode : Bind::Text);
         (i < 3 ? first : second).append(e);
     }
     const QByteArray kindName = name("CB", "jell").toLatin1();
@@ -261,9 +288,9 @@ void TCegLapForm::mirrorSeat()
             const std::string seatField = fieldName("all", part).toStdString();
             const std::string otherField = fieldName(other, part).toStdString();
             connect(seat, &QLineEdit::textChanged, this, [=, this](const QString& text) {
-                if (m_loading || !m_data.cegRekord)
+                if (m_loading)
                     return;
-                const CegRekord& rec = *m_data.cegRekord;
+                const CegRekord& rec = record();
                 if (rec.textBytes(seatField) == rec.textBytes(otherField))
                     target->setText(text);
             });
@@ -271,9 +298,9 @@ void TCegLapForm::mirrorSeat()
     }
     for (auto [target, field] : {std::pair{CBth_jell, "th_jell"}, std::pair{CBlev_jell, "lev_jell"}}) {
         connect(CBall_jell, &QComboBox::currentIndexChanged, this, [=, this](int index) {
-            if (m_loading || !m_data.cegRekord)
+            if (m_loading)
                 return;
-            const CegRekord& rec = *m_data.cegRekord;
+            const CegRekord& rec = record();
             if (rec.int32("all_jell") == rec.int32(field))
                 target->setCurrentIndex(index);
         });
@@ -283,23 +310,40 @@ void TCegLapForm::mirrorSeat()
 void TCegLapForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    fitToScreen();
     FormActivate();
+}
+
+void TCegLapForm::fitToScreen()
+{
+    // Every row at its natural width when the screen has room for them;
+    // otherwise as large as the screen leaves, with the window's title bar
+    // and borders.
+    constexpr QSize kFrameAllowance(8, 40);
+    const QSize page = m_rows->widget()->sizeHint();
+    const QSize around = sizeHint() - m_rows->sizeHint();
+    const QSize full(page.width() + m_rows->verticalScrollBar()->sizeHint().width() +
+                         around.width(),
+                     page.height() + around.height());
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize room = where ? where->availableGeometry().size() - kFrameAllowance : full;
+    resize(full.boundedTo(room).expandedTo(minimumSizeHint()));
 }
 
 void TCegLapForm::FormActivate()
 {
-    const CegRekord& rec = *m_data.cegRekord;
+    const CegRekord& rec = record();
     setWindowTitle(rec.kod() <= 0 ? QStringLiteral("Vállalkozás részletes adatai (új felvitel)")
                                   : QStringLiteral("Vállalkozás részletes adatai (%1 kód)").arg(rec.kod()));
     loadControls();
     // A company's folder name ties it to the siblings' data: once set, it stays.
-    Ekonyvtar->setEnabled(pozicio == -1 || TrimSpaces(rec.text("konyvtar")).isEmpty());
+    Ekonyvtar->setEnabled(pozicio() == -1 || TrimSpaces(rec.text("konyvtar")).isEmpty());
     CBtipus->setFocus();
 }
 
 void TCegLapForm::loadControls()
 {
-    const CegRekord& rec = *m_data.cegRekord;
+    const CegRekord& rec = record();
     m_loading = true;
     for (const Field& f : m_fields) {
         switch (f.bind) {
@@ -368,19 +412,21 @@ void TCegLapForm::storeControls(CegRekord& rec) const
 
 void TCegLapForm::RogzitesGombClick()
 {
-    CegRekord rec = *m_data.cegRekord;
+    CegRekord rec = record();
     storeControls(rec);
-    const bool saved = runWithErrorBox(this, [&] {
+    std::optional<qint64> at;
+    const bool written = runWithErrorBox(this, [&] {
         Registry& registry = m_data.registry();
-        if (pozicio < 0)
-            registry.appendCeg(rec);
-        else
-            registry.writeCeg(pozicio, rec);
+        at = pozicio() < 0 ? std::optional<qint64>(registry.appendCeg(rec))
+                           : registry.writeCeg(pozicio(), rec);
     });
-    if (!saved)
+    if (!written)
         return; // the sheet stays open with what was typed
-    *m_data.cegRekord = rec;
-    accept();
+    if (!at) {
+        MsgBox::information(this, cegKikerult(rec.kod()) + QLatin1Char(' ') + kNemRogzitve);
+        return;
+    }
+    saved(rec, *at);
 }
 
 bool TCegLapForm::eventFilter(QObject* watched, QEvent* event)

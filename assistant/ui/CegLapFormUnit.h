@@ -1,8 +1,8 @@
 #pragma once
 
+#include "assistant/engine/CegRekord.h"
 #include "assistant/ui/CompanyData.h"
-
-#include <QDialog>
+#include "assistant/ui/RecordSheet.h"
 
 #include <string_view>
 #include <vector>
@@ -12,21 +12,20 @@ class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace vx::assistant {
 
-// "Vállalkozás részletes adatai": every field of the shared company record.
-// The controls change the record only when "&Rögzítés" writes it; a failed
-// write leaves the sheet open with what was typed.
-class TCegLapForm : public QDialog
+// "Vállalkozás részletes adatai": every field of one company. The controls
+// change the record only when "&Rögzítés" writes it; a failed write, or a
+// company that has left the register meanwhile, leaves the sheet open with
+// what was typed.
+class TCegLapForm : public RecordSheet<CegRekord>
 {
     Q_OBJECT
 
 public:
     explicit TCegLapForm(CompanyData data, QWidget* parent = nullptr);
-
-    // The record number being edited; -1 for a new company.
-    qint64 pozicio = -1;
 
     QComboBox* CBtipus;
     QComboBox* CBallapot;
@@ -70,8 +69,8 @@ private:
         int flag = 0; // index into a field of flags
     };
 
-    QLineEdit* edit(const char* name, std::string_view field, int maxLength, bool upper = false,
-                    Bind bind = Bind::Text);
+    QLineEdit* textField(const char* name, std::string_view field, int maxLength,
+                         bool upper = false, Bind bind = Bind::Text);
     QLineEdit* masked(const char* name, std::string_view field, const QString& mask,
                       Bind bind = Bind::Masked);
     QComboBox* dropDown(const char* name, std::string_view field, const QStringList& items);
@@ -83,12 +82,14 @@ private:
     void buildAddress(const QString& caption, const char* prefix, QComboBox** kind);
     void mirrorSeat();
 
+    void fitToScreen();
     void loadControls();
     void storeControls(CegRekord& rec) const;
 
     CompanyData m_data;
     std::vector<Field> m_fields;
     QGridLayout* m_grid;
+    QScrollArea* m_rows;
     int m_row = 0;
     bool m_loading = false;
 };

@@ -6,6 +6,7 @@
 #include "assistant/ui/EnterNavigation.h"
 #include "assistant/ui/UpperCaseValidator.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/MsgBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -25,7 +26,7 @@ const QString kStoredMask = QString(8, QChar(0x25CF));
 } // namespace
 
 TFELHlapForm::TFELHlapForm(VezerloEngine& engine, QWidget* parent)
-    : QDialog(parent), m_engine(engine)
+    : RecordSheet(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("FELHlapForm"));
     setWindowTitle(QStringLiteral("Kezelő részletes adatai"));
@@ -71,11 +72,11 @@ TFELHlapForm::TFELHlapForm(VezerloEngine& engine, QWidget* parent)
 void TFELHlapForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    const KezeloRekord& rec = m_engine.kezeloRekord;
+    const KezeloRekord& rec = record();
     EUserNev->setText(rec.usernev().trimmed());
     ENev->setText(rec.nev().trimmed());
     EUserPWD->clear();
-    const bool stored = pozicio >= 0 && rec.hasPassword(m_engine.config().passwordKey);
+    const bool stored = pozicio() >= 0 && rec.hasPassword(m_engine.config().passwordKey);
     EUserPWD->setPlaceholderText(stored ? kStoredMask : QString());
     m_passwordTyped = false;
     CBadmin->setChecked(rec.admin());
@@ -84,20 +85,26 @@ void TFELHlapForm::showEvent(QShowEvent* event)
 
 void TFELHlapForm::RogzitesGombClick()
 {
-    KezeloRekord& rec = m_engine.kezeloRekord;
+    KezeloRekord rec = record();
     rec.setUsernev(EUserNev->text());
     rec.setNev(ENev->text());
     rec.setAdmin(CBadmin->isChecked());
-    const bool saved = runWithErrorBox(this, [&] {
+    std::optional<qint64> at;
+    const bool written = runWithErrorBox(this, [&] {
         Operators operators = m_engine.operators();
-        if (m_passwordTyped)
-            operators.saveWithPassword(pozicio, rec, EUserPWD->text());
-        else
-            operators.saveKeepingPassword(pozicio, rec);
+        at = m_passwordTyped ? operators.saveWithPassword(pozicio(), rec, EUserPWD->text())
+                             : operators.saveKeepingPassword(pozicio(), rec);
     });
+    // A sheet that stays open keeps what was typed, the password too: a
+    // second "&Rögzítés" must not store an emptied edit.
+    if (!written)
+        return;
+    if (!at) {
+        MsgBox::information(this, kezeloKikerult(rec.kod()) + QLatin1Char(' ') + kNemRogzitve);
+        return;
+    }
     EUserPWD->clear();
-    if (saved)
-        accept();
+    saved(rec, *at);
 }
 
 } // namespace vx::assistant

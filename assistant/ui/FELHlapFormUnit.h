@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "assistant/engine/KezeloRekord.h"
+#include "assistant/ui/RecordSheet.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -10,11 +11,10 @@ namespace vx::assistant {
 
 class VezerloEngine;
 
-// "Kezelő részletes adatai": one operator of the shared operator record.
-// The password is never shown: an existing operator's edit stays empty
-// behind a masked placeholder, and only a password typed into it replaces the
-// stored one.
-class TFELHlapForm : public QDialog
+// "Kezelő részletes adatai": one operator. The password is never shown: an
+// existing operator's edit stays empty behind a masked placeholder, and only a
+// password typed into it replaces the stored one.
+class TFELHlapForm : public RecordSheet<KezeloRekord>
 {
     Q_OBJECT
 
@@ -27,7 +27,6 @@ public:
     QCheckBox* CBadmin;
     QPushButton* RogzitesGomb;
     QPushButton* MegseGomb;
-    qint64 pozicio = -1;
 
     void RogzitesGombClick();
 

@@ -6,7 +6,8 @@
 #include "assistant/ui/Controls.h"
 #include "assistant/ui/FELHlapFormUnit.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
+#include "widgets/MsgBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,8 +18,8 @@
 namespace vx::assistant {
 
 TFelhForm::TFelhForm(VezerloEngine& engine, QWidget* parent)
-    : TRegisterListForm(parent, QStringLiteral("SSz. User név   Státusz Kezelő neve"),
-                        QStringLiteral("Kezelők"), 82),
+    : RegisterWindow(parent, QStringLiteral("SSz. User név   Státusz Kezelő neve"),
+                     QStringLiteral("Kezelők"), 82),
       m_engine(engine)
 {
     setObjectName(QStringLiteral("FelhForm"));
@@ -55,46 +56,42 @@ void TFelhForm::showEvent(QShowEvent* event)
 
 void TFelhForm::ListaBetoltes()
 {
-    QStringList lines;
-    runWithErrorBox(this, [&] {
-        const QList<KezeloRekord> all = m_engine.operators().all();
-        for (qsizetype n = 0; n < all.size(); ++n)
-            lines << FelhListaSor(all[n], n);
-    });
-    m_view->load(lines);
+    QList<KezeloRekord> rows;
+    runWithErrorBox(this, [&] { rows = m_engine.operators().all(); });
+    m_rows = std::move(rows);
+    m_view->load(int(m_rows.size()),
+                 [rows = m_rows](int row) { return FelhListaSor(rows.at(row), row); });
 }
 
-void TFelhForm::openSheet(qint64 pozicio)
+std::optional<Located<KezeloRekord>> TFelhForm::locateRow(int row)
 {
-    m_sheet->pozicio = pozicio;
-    m_sheet->exec();
-    ListaBetoltes();
+    const qint32 kod = m_rows.at(row).kod();
+    std::optional<Located<KezeloRekord>> found;
+    if (!runWithErrorBox(this, [&] { found = m_engine.operators().find(kod, row); }))
+        return std::nullopt;
+    if (!found)
+        MsgBox::information(this, kezeloKikerult(kod));
+    return found;
+}
+
+void TFelhForm::editRecord(const KezeloRekord& rec, qint64 pozicio)
+{
+    m_sheet->edit(rec, pozicio);
 }
 
 void TFelhForm::HozzaadGombClick()
 {
-    m_engine.kezeloRekord = KezeloRekord();
-    openSheet(-1);
-    Lista->setFocus();
+    addRecord(KezeloRekord());
 }
 
 void TFelhForm::ModositGombClick()
 {
-    const int n =
-        readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
-    if (n >= 0)
-        openSheet(n);
-    Lista->setFocus();
+    modifyRecord(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
 }
 
 void TFelhForm::KivalasztGombClick()
 {
-    pickSelected(QStringLiteral("Először jelöljön ki egy sort a listában!"), m_sheet->pozicio);
-}
-
-void TFelhForm::readRecord(int n)
-{
-    m_engine.kezeloRekord = m_engine.operators().read(n);
+    chooseRecord(QStringLiteral("Először jelöljön ki egy sort a listában!"));
 }
 
 } // namespace vx::assistant

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "assistant/engine/KezeloRekord.h"
 #include "assistant/ui/RegisterListForm.h"
-
-#include <QDialog>
 
 class QLabel;
 class QPushButton;
@@ -13,10 +12,9 @@ class TFELHlapForm;
 class VezerloEngine;
 
 // "Kezelők adatai": the operators in file order, searched as they are typed.
-// In register mode (ok true when shown) a row opens the operator sheet; in
-// picker mode (ok false) "&Kiválaszt" hands the chosen operator to the caller
-// in the shared operator record.
-class TFelhForm : public TRegisterListForm
+// As the register a row opens the operator sheet; as a picker (pick())
+// "&Kiválaszt" hands the chosen operator to the caller.
+class TFelhForm : public RegisterWindow<KezeloRekord>
 {
     Q_OBJECT
 
@@ -30,7 +28,7 @@ public:
     QPushButton* KivalasztGomb;
     QPushButton* BezarasGomb;
 
-    void ListaBetoltes();
+    void ListaBetoltes() override;
     void HozzaadGombClick();
     void ModositGombClick() override;
     void KivalasztGombClick() override;
@@ -39,11 +37,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void openSheet(qint64 pozicio);
-    void readRecord(int n) override;
+    std::optional<Located<KezeloRekord>> locateRow(int row) override;
+    void editRecord(const KezeloRekord& rec, qint64 pozicio) override;
+    void releaseRows() override { m_rows.clear(); }
 
     VezerloEngine& m_engine;
     TFELHlapForm* m_sheet = nullptr;
+    // The operators as loaded: row n is record n.
+    QList<KezeloRekord> m_rows;
 };
 
 } // namespace vx::assistant

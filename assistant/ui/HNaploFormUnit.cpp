@@ -6,7 +6,7 @@
 #include "assistant/ui/NAPTlapFormUnit.h"
 #include "common/IoError.h"
 #include "widgets/ErrorBox.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"
 
 #include <QComboBox>
@@ -59,7 +59,7 @@ private:
 } // namespace
 
 THNaploForm::THNaploForm(VezerloEngine& engine, QWidget* parent)
-    : TRegisterListForm(parent, NaploFejlec(Rendezes::Datumra), QStringLiteral("Határidők"), 118),
+    : RegisterWindow(parent, NaploFejlec(Rendezes::Datumra), QStringLiteral("Határidők"), 118),
       m_engine(engine)
 {
     setObjectName(QStringLiteral("HNaploForm"));
@@ -135,7 +135,7 @@ THNaploForm::THNaploForm(VezerloEngine& engine, QWidget* parent)
             if (isVisible())
                 ListaBetoltes();
         });
-    connect(Lista, &QListWidget::itemSelectionChanged, this, &THNaploForm::ListaClick);
+    connect(m_view, &RegisterListView::rowSelected, this, &THNaploForm::ListaClick);
     connect(HozzaadGomb, &QPushButton::clicked, this, &THNaploForm::HozzaadGombClick);
     connect(ModositGomb, &QPushButton::clicked, this, &THNaploForm::ModositGombClick);
     connect(StatuszvaltasGomb, &QPushButton::clicked, this, &THNaploForm::StatuszvaltasGombClick);
@@ -166,8 +166,20 @@ void THNaploForm::showEvent(QShowEvent* event)
 
 void THNaploForm::hideEvent(QHideEvent* event)
 {
-    QDialog::hideEvent(event);
+    RegisterWindow::hideEvent(event);
     SzDatum->clear();
+}
+
+void THNaploForm::setDayFilter(const QString& day)
+{
+    SzDatum->setText(day);
+}
+
+void THNaploForm::releaseRows()
+{
+    m_entries.clear();
+    m_rows.clear();
+    m_listed.clear();
 }
 
 Rendezes THNaploForm::rendezes() const
@@ -204,30 +216,24 @@ void THNaploForm::ListaBetoltes()
     });
     if (!loaded)
         return;
-    QStringList lines;
-    QList<bool> marks;
+    m_entries = std::move(entries);
+    m_rows = std::move(sorok);
     m_listed.clear();
-    lines.reserve(sorok.size());
-    marks.reserve(sorok.size());
-    m_listed.reserve(sorok.size());
-    for (const NaploListaSor& s : sorok) {
-        lines.append(s.sor);
-        marks.append(s.lejart);
+    m_listed.reserve(m_rows.size());
+    for (const NaploListaSor& s : m_rows)
         m_listed.append(s.n);
-    }
-    m_entries = entries;
-    m_view->load(lines, marks);
+    m_view->load(
+        int(m_rows.size()), [rows = m_rows](int row) { return rows.at(row).sor; },
+        [rows = m_rows](int row) { return rows.at(row).lejart; });
 }
 
 void THNaploForm::ListaClick()
 {
-    const int n = m_view->selectedRecord();
-    StatuszvaltasGomb->setEnabled(n >= 0);
-    if (n < 0)
+    const int row = m_view->selected();
+    StatuszvaltasGomb->setEnabled(row >= 0);
+    if (row < 0)
         return;
-    if (!runWithErrorBox(this, [&] { readRecord(n); }))
-        return;
-    switch (m_engine.naploRekord.statusz()) {
+    switch (m_entries.at(m_rows.at(row).n).statusz()) {
     case Aktiv:
         StatuszvaltasGomb->setText(QStringLiteral("Feladat kész"));
         break;
@@ -239,42 +245,52 @@ void THNaploForm::ListaClick()
     }
 }
 
-void THNaploForm::openSheet(qint64 pozicio)
+std::optional<Located<NaploRekord>> THNaploForm::locateRow(int row)
 {
-    m_sheet->pozicio = pozicio;
-    m_sheet->exec();
-    ListaBetoltes();
+    const qint64 n = m_rows.at(row).n;
+    const qint32 sorszam = m_entries.at(n).sorszam();
+    std::optional<Located<NaploRekord>> found;
+    if (!runWithErrorBox(this, [&] { found = m_engine.naplo().find(sorszam, n); }))
+        return std::nullopt;
+    if (!found)
+        MsgBox::information(this, bejegyzesKikerult(sorszam));
+    return found;
+}
+
+void THNaploForm::editRecord(const NaploRekord& rec, qint64 pozicio)
+{
+    m_sheet->edit(rec, pozicio);
 }
 
 void THNaploForm::HozzaadGombClick()
 {
-    m_engine.naploRekord.NaploRekordUrites();
-    openSheet(-1);
-    Lista->setFocus();
+    NaploRekord fresh;
+    fresh.NaploRekordUrites();
+    addRecord(fresh);
 }
 
 void THNaploForm::ModositGombClick()
 {
-    const int n =
-        readSelected(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
-    if (n >= 0)
-        openSheet(n);
-    Lista->setFocus();
+    modifyRecord(QStringLiteral("Először válassza ki a tételt, amit módosítani szeretne!"));
 }
 
 void THNaploForm::StatuszvaltasGombClick()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0) {
-        MsgBox::information(this, kNincsKijelolve);
+    const int row = selectedRow(kNincsKijelolve);
+    if (row < 0)
         return;
-    }
-    runWithErrorBox(this, [&] {
-        m_engine.naplo().AllapotValtas(n, m_engine.BejelentkezettKezelo, m_engine.todayText);
-    });
+    const qint64 n = m_rows.at(row).n;
+    const qint32 sorszam = m_entries.at(n).sorszam();
+    std::optional<NaploRekord> switched;
+    if (runWithErrorBox(this,
+                        [&] {
+                            switched = m_engine.naplo().AllapotValtas(
+                                sorszam, n, m_engine.BejelentkezettKezelo, m_engine.todayText);
+                        }) &&
+        !switched)
+        MsgBox::information(this, bejegyzesKikerult(sorszam));
     ListaBetoltes();
     Lista->setFocus();
-    ListaClick();
 }
 
 void THNaploForm::CsoportosFeladatGombClick()
@@ -287,12 +303,7 @@ void THNaploForm::CsoportosFeladatGombClick()
 
 void THNaploForm::KivalasztGombClick()
 {
-    pickSelected(kNincsKijelolve, m_sheet->pozicio);
-}
-
-void THNaploForm::readRecord(int n)
-{
-    m_engine.naploRekord = m_engine.naplo().read(n);
+    chooseRecord(kNincsKijelolve);
 }
 
 void THNaploForm::ExportGombClick()

@@ -20,9 +20,9 @@ class VezerloEngine;
 
 // "Határidő napló": the diary's entries in one of three orders, filtered by
 // list mode, date, company, operator and task text, the overdue ones in red.
-// In register mode (ok true when shown) a row opens the entry sheet; in picker
-// mode (ok false) "&Kiválaszt" leaves the chosen entry in the shared record.
-class THNaploForm : public TRegisterListForm
+// As the register a row opens the entry sheet; as a picker (pick())
+// "&Kiválaszt" hands the chosen entry to the caller.
+class THNaploForm : public RegisterWindow<NaploRekord>
 {
     Q_OBJECT
 
@@ -47,7 +47,11 @@ public:
     QPushButton* ExportGomb;
     QPushButton* BezarasGomb;
 
-    void ListaBetoltes();
+    // The date filter the window opens with (the calendar's day), emptied
+    // when it closes.
+    void setDayFilter(const QString& day);
+
+    void ListaBetoltes() override;
     void HozzaadGombClick();
     void ModositGombClick() override;
     void StatuszvaltasGombClick();
@@ -69,14 +73,16 @@ private:
     Rendezes rendezes() const;
     NaploSzuro szuro() const;
     void ListaClick();
-    void openSheet(qint64 pozicio);
-    void readRecord(int n) override;
+    std::optional<Located<NaploRekord>> locateRow(int row) override;
+    void editRecord(const NaploRekord& rec, qint64 pozicio) override;
+    void releaseRows() override;
 
     VezerloEngine& m_engine;
     TNAPTlapForm* m_sheet = nullptr;
-    // The entries as last loaded and the record numbers of the rows in list
-    // order: the export writes what the list shows.
+    // The entries as last loaded and the rows in list order, each with its
+    // entry's record number: the export writes what the list shows.
     QList<NaploRekord> m_entries;
+    QList<NaploListaSor> m_rows;
     QList<qint64> m_listed;
     std::function<QString()> m_chooseExport;
 };

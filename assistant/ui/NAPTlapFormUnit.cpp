@@ -7,6 +7,7 @@
 #include "assistant/ui/FelhFormUnit.h"
 #include "common/DFuggvenyek.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/MsgBox.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace vx::assistant {
@@ -38,15 +40,13 @@ struct TNAPTlapForm::CodeField
     QLineEdit* name = nullptr;
     const RecordField* field = nullptr;
     std::function<QString(qint32)> nameOf;
-    // The list as a picker: it sets `ok` when a row was chosen, and the
-    // choice (its code and its name as stored) is in the shared record.
-    QDialog* picker = nullptr;
-    bool* ok = nullptr;
-    std::function<std::pair<qint32, QString>()> chosen;
+    // The list as a picker: the chosen code and its name as stored, or
+    // nothing when none was chosen.
+    std::function<std::optional<std::pair<qint32, QString>>()> pick;
 };
 
 TNAPTlapForm::TNAPTlapForm(VezerloEngine& engine, QWidget* parent)
-    : QDialog(parent), m_engine(engine)
+    : RecordSheet(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("NAPTlapForm"));
     setWindowTitle(QStringLiteral("Esemény adatlapja"));
@@ -140,16 +140,25 @@ TNAPTlapForm::TNAPTlapForm(VezerloEngine& engine, QWidget* parent)
 
 TNAPTlapForm::CodeField TNAPTlapForm::codeField(QObject* control)
 {
-    const KezeloRekord& kezelo = m_engine.kezeloRekord;
-    const CegRekord& ceg = m_engine.cegRekord;
+    using Chosen = std::optional<std::pair<qint32, QString>>;
     if (control == Ekinek)
         return {Ekinek, EFelhNev, &NaploRekord::kKinek,
-                [this](qint32 kod) { return m_engine.operators().KezeloNeve(kod); }, m_felh,
-                &m_felh->ok, [&kezelo] { return std::pair{kezelo.kod(), kezelo.nev()}; }};
+                [this](qint32 kod) { return m_engine.operators().KezeloNeve(kod); },
+                [this]() -> Chosen {
+                    const auto picked = m_felh->pick();
+                    if (!picked)
+                        return std::nullopt;
+                    return std::pair{picked->record.kod(), picked->record.nev()};
+                }};
     if (control == ECegKod)
         return {ECegKod, ECegNev, &NaploRekord::kCegkod,
-                [this](qint32 kod) { return m_engine.registry().CegNeve(kod); }, m_ceg, &m_ceg->ok,
-                [&ceg] { return std::pair{ceg.kod(), ceg.text("cegnev")}; }};
+                [this](qint32 kod) { return m_engine.registry().CegNeve(kod); },
+                [this]() -> Chosen {
+                    const auto picked = m_ceg->pick();
+                    if (!picked)
+                        return std::nullopt;
+                    return std::pair{picked->record.kod(), picked->record.text("cegnev")};
+                }};
     return {};
 }
 
@@ -161,8 +170,8 @@ void TNAPTlapForm::showEvent(QShowEvent* event)
 
 void TNAPTlapForm::FormActivate()
 {
-    NaploRekord& rec = m_engine.naploRekord;
-    if (pozicio == -1) {
+    NaploRekord& rec = working();
+    if (pozicio() == -1) {
         rec.setText(NaploRekord::kDatum, m_engine.todayText);
         rec.setInt32(NaploRekord::kBeallito, m_engine.BejelentkezettKezelo);
     }
@@ -194,7 +203,7 @@ void TNAPTlapForm::RBClick()
     Ekinek->clear();
     EFelhNev->clear();
     if (egy) {
-        const qint32 kinek = m_engine.naploRekord.kinek();
+        const qint32 kinek = record().kinek();
         Ekinek->setText(QString::number(kinek));
         runWithErrorBox(this, [&] { EFelhNev->setText(m_engine.operators().KezeloNeve(kinek)); });
     }
@@ -205,7 +214,7 @@ void TNAPTlapForm::EDatumExit()
     // The stored warning start decides, not the one on the screen: a new
     // entry's warning start follows its due date until it is saved.
     const QString datum = EDatum->displayText();
-    const QString figykezd = m_engine.naploRekord.figykezd();
+    const QString figykezd = record().figykezd();
     if (figykezd == kUresDatum || figykezd > datum)
         EFigyKezd->setText(datum);
     EFigyVege->setText(datum);
@@ -228,12 +237,11 @@ void TNAPTlapForm::showName(const CodeField& f)
 
 void TNAPTlapForm::pick(const CodeField& f)
 {
-    *f.ok = false;
-    f.picker->exec();
-    if (!*f.ok)
+    const auto chosen = f.pick();
+    if (!chosen)
         return;
-    const auto [kod, nev] = f.chosen();
-    m_engine.naploRekord.setInt32(*f.field, kod);
+    const auto& [kod, nev] = *chosen;
+    working().setInt32(*f.field, kod);
     f.code->setText(QString::number(kod));
     f.name->setText(nev);
 }
@@ -277,8 +285,9 @@ bool TNAPTlapForm::eventFilter(QObject* watched, QEvent* event)
 
 void TNAPTlapForm::RogzitesGombClick()
 {
-    NaploRekord rec = m_engine.naploRekord;
-    const bool saved = runWithErrorBox(this, [&] {
+    NaploRekord rec = record();
+    std::optional<qint64> at;
+    const bool written = runWithErrorBox(this, [&] {
         // Both codes are read before anything is stored: a code that is not
         // a whole number stops the save with its message.
         const qint32 kinek = KodSzam(Ekinek->text());
@@ -289,13 +298,17 @@ void TNAPTlapForm::RogzitesGombClick()
         rec.setSzoveg(ESzoveg->text());
         rec.setInt32(NaploRekord::kKinek, kinek);
         rec.setInt32(NaploRekord::kCegkod, cegkod);
-        m_engine.naplo().NaploMentes(pozicio, rec, m_engine.BejelentkezettKezelo,
-                                     m_engine.todayText);
+        at = m_engine.naplo().NaploMentes(pozicio(), rec, m_engine.BejelentkezettKezelo,
+                                          m_engine.todayText);
     });
-    if (!saved)
+    if (!written)
         return; // the sheet stays open with what was typed
-    m_engine.naploRekord = rec;
-    accept();
+    if (!at) {
+        MsgBox::information(this,
+                            bejegyzesKikerult(rec.sorszam()) + QLatin1Char(' ') + kNemRogzitve);
+        return;
+    }
+    saved(rec, *at);
 }
 
 } // namespace vx::assistant

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "assistant/engine/NaploRekord.h"
+#include "assistant/ui/RecordSheet.h"
 
 class QLineEdit;
 class QPushButton;
@@ -12,10 +13,9 @@ class TCegForm;
 class TFelhForm;
 class VezerloEngine;
 
-// "Esemény adatlapja": one entry of the deadline diary, edited in the diary
-// windows' shared record. F1 in the operator or company code opens that list
-// as a picker.
-class TNAPTlapForm : public QDialog
+// "Esemény adatlapja": one entry of the deadline diary. F1 in the operator or
+// company code opens that list as a picker.
+class TNAPTlapForm : public RecordSheet<NaploRekord>
 {
     Q_OBJECT
 
@@ -43,9 +43,6 @@ public:
     QLineEdit* ELezarNev;
     QPushButton* RogzitesGomb;
     QPushButton* MegseGomb;
-
-    // The entry's record number; -1 for a new entry.
-    qint64 pozicio = -1;
 
     void FormActivate();
     void RogzitesGombClick();

@@ -1,8 +1,7 @@
 #include "assistant/ui/RegisterListForm.h"
 
-#include "widgets/ErrorBox.h"
-#include "widgets/ExtListBox.h"
 #include "widgets/FixedFont.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"
 #include "widgets/RegisterListView.h"
 #include "widgets/TextColour.h"
@@ -21,7 +20,7 @@ TRegisterListForm::TRegisterListForm(QWidget* parent, const QString& heading,
     Label1 = new QLabel(heading, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(fixed);
-    Lista = new TExtListBox(this);
+    Lista = new MarkedListView(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setFont(fixed);
     Lista->setFontItem(fixed, Qt::red);
@@ -52,28 +51,30 @@ TRegisterListForm::TRegisterListForm(QWidget* parent, const QString& heading,
 
 void TRegisterListForm::applyMode(QPushButton* kivalaszt)
 {
-    m_view->setMode(ok ? RegisterList::Mode::Register : RegisterList::Mode::Picker);
-    kivalaszt->setEnabled(!ok);
+    m_view->setMode(m_picker ? RegisterList::Mode::Picker : RegisterList::Mode::Register);
+    kivalaszt->setEnabled(m_picker);
 }
 
-int TRegisterListForm::readSelected(const QString& noneSelected)
+void TRegisterListForm::execPicker()
 {
-    const int n = m_view->selectedRecord();
-    if (n < 0) {
+    m_picker = true;
+    exec();
+    m_picker = false;
+}
+
+int TRegisterListForm::selectedRow(const QString& noneSelected)
+{
+    const int row = m_view->selected();
+    if (row < 0)
         MsgBox::information(this, noneSelected);
-        return -1;
-    }
-    return runWithErrorBox(this, [&] { readRecord(n); }) ? n : -1;
+    return row;
 }
 
-void TRegisterListForm::pickSelected(const QString& noneSelected, qint64& pozicio)
+void TRegisterListForm::hideEvent(QHideEvent* event)
 {
-    const int n = readSelected(noneSelected);
-    if (n < 0)
-        return;
-    pozicio = n;
-    ok = true;
-    accept();
+    QDialog::hideEvent(event);
+    m_view->load(0, {});
+    releaseRows();
 }
 
 } // namespace vx::assistant

@@ -287,7 +287,6 @@ void TVezerloForm::CeglistaGombClick()
 {
     if (!m_forms.ceg)
         return;
-    m_forms.ceg->ok = true; // register mode
     showModal(m_forms.ceg);
 }
 
@@ -300,8 +299,7 @@ void TVezerloForm::openDiary(const QString& day)
 {
     if (!m_forms.hNaplo)
         return;
-    m_forms.hNaplo->SzDatum->setText(day);
-    m_forms.hNaplo->ok = true; // register mode
+    m_forms.hNaplo->setDayFilter(day);
     showModal(m_forms.hNaplo);
 }
 
@@ -324,7 +322,6 @@ void TVezerloForm::FelhasznaloGombClick()
     guarded([&] { allowed = m_engine->mayOpenOperators(); });
     if (!allowed)
         return;
-    m_forms.felh->ok = true;
     showModal(m_forms.felh);
 }
 

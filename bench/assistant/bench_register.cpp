@@ -12,7 +12,7 @@
 #include "common/ListLayouts.h"
 #include "common/RecordStore.h"
 #include "tests/support/TempPrefix.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"
 
 #include <QApplication>
@@ -105,12 +105,10 @@ int main(int argc, char** argv)
     const QByteArray file = registerFile();
     prefix.write(work + QStringLiteral("\\") + files::kCegadatuj, file);
 
-    CegRekord shared;
-    CompanyData data{[&]() -> Registry& { return registry; }, &shared};
+    CompanyData data{[&]() -> Registry& { return registry; }};
     TCegForm form(data);
     TCegLapForm sheet(data);
     form.setSheet(&sheet);
-    form.ok = true;
     form.show();
     // Reading and loading alternate, so that both meet the same machine load.
     double readMs = 1e18;

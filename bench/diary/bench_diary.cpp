@@ -9,7 +9,7 @@
 #include "assistant/engine/Registry.h"
 #include "common/FileSystem.h"
 #include "tests/support/TempPrefix.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/RegisterListView.h"
 
 #include <QApplication>
@@ -105,9 +105,7 @@ int main(int argc, char** argv)
     });
     std::printf("%d entries; reading the records alone: %.1f ms\n", entries, read);
 
-    TExtListBox list;
-    // Rows of one height: the view need not measure each row when marks change.
-    list.setUniformItemSizes(true);
+    MarkedListView list;
     QLabel count, search, hint;
     RegisterListView view(&list, &count, &search, &hint);
     const char* names[] = {"Dátumra", "Cégre", "Kezelőre"};
@@ -117,24 +115,17 @@ int main(int argc, char** argv)
         // (a reload, whose old rows go first).
         const auto load = [&](bool emptyFirst) {
             if (emptyFirst)
-                view.load({});
+                view.load(0, {});
             QElapsedTimer t;
             t.start();
             const QList<NaploListaSor> sorok =
                 NaploListaEpites(naplo.all(), {}, Rendezes(o), NaploNevek::from({}, registry.cegAll()),
                                  QStringLiteral("2026.06.01"));
             engineMs = std::min(engineMs, t.nsecsElapsed() / 1e6);
-            if (withList) {
-                QStringList lines;
-                QList<bool> marks;
-                lines.reserve(sorok.size());
-                marks.reserve(sorok.size());
-                for (const NaploListaSor& s : sorok) {
-                    lines.append(s.sor);
-                    marks.append(s.lejart);
-                }
-                view.load(lines, marks);
-            }
+            if (withList)
+                view.load(
+                    int(sorok.size()), [sorok](int row) { return sorok.at(row).sor; },
+                    [sorok](int row) { return sorok.at(row).lejart; });
             return t.nsecsElapsed() / 1e6;
         };
         const double first = bestOf(runs, [&] { return load(true); });

@@ -1,18 +1,19 @@
 #include "assistant/engine/CegRekord.h"
 #include "assistant/engine/DataFiles.h"
+#include "assistant/ui/AssistantWindows.h"
 #include "assistant/ui/CegFormUnit.h"
 #include "assistant/ui/CegLapFormUnit.h"
-#include "assistant/ui/AssistantWindows.h"
 #include "assistant/ui/VezerloFormUnit.h"
 #include "tests/assistant/AssistantOffice.h"
 #include "tests/assistant/WorkFolder.h"
 #include "tests/support/WhenModal.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 
 using namespace vx;
 using namespace vx::assistant;
+using test::whenModal;
 using test::WorkFolder;
 
 namespace {
@@ -78,10 +80,21 @@ CegRekord everyField()
     return r;
 }
 
+// Runs `action` once `dialog` is up modally, and closes it if it still is.
+void whileShown(QDialog* dialog, const std::function<void()>& action)
+{
+    whenModal(dialog, [dialog, action] {
+        action();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
 struct Windows : WorkFolder
 {
-    CegRekord shared;
-    CompanyData data{[this]() -> Registry& { return registry; }, &shared};
+    // A file that cannot be opened fails at once.
+    Registry impatient{fs, kWork, kProgram, OpenRetry{1, 0}};
+    CompanyData data{[this]() -> Registry& { return impatient; }};
     TCegForm list{data};
     TCegLapForm sheet{data};
 
@@ -98,18 +111,19 @@ struct Windows : WorkFolder
     }
     QLineEdit* edit(const QString& name) { return sheet.findChild<QLineEdit*>(name); }
     QLineEdit* edit(const char* name) { return edit(QString::fromLatin1(name)); }
-    void openSheet(const CegRekord& rec, qint64 pozicio)
+    // The sheet on `rec` as record `pozicio` while `inside` runs; the
+    // record as saved, if it was.
+    std::optional<CegRekord> onSheet(const CegRekord& rec, qint64 pozicio,
+                                     const std::function<void()>& inside)
     {
-        sheet.hide();
-        shared = rec;
-        sheet.pozicio = pozicio;
-        sheet.show();
+        whileShown(&sheet, inside);
+        return sheet.edit(rec, pozicio);
     }
     QStringList lines() const
     {
         QStringList out;
         for (int i = 0; i < list.Lista->count(); ++i)
-            out << list.Lista->item(i)->text();
+            out << list.Lista->text(i);
         return out;
     }
 };
@@ -124,12 +138,13 @@ private Q_SLOTS:
     void deleteInTheMiddleArchivesAndRenumbers()
     {
         Windows w;
-        w.add({company(QStringLiteral("A")), company(QStringLiteral("B")), company(QStringLiteral("C")),
-               company(QStringLiteral("D")), company(QStringLiteral("E"))});
-        w.list.ok = true;
+        w.add({company(QStringLiteral("A")), company(QStringLiteral("B")),
+               company(QStringLiteral("C")), company(QStringLiteral("D")),
+               company(QStringLiteral("E"))});
         w.list.show();
         QCOMPARE(w.lines().size(), 5);
         QVERIFY(!w.list.KivalasztGomb->isEnabled());
+        w.list.Lista->clearSelection();
         w.list.TorlesGombClick();
         QCOMPARE(MsgBox::recordedTexts(),
                  QStringList{QStringLiteral("Először válassza ki a tételt, amit törölni szeretne!")});
@@ -156,25 +171,33 @@ private Q_SLOTS:
     {
         Windows w;
         w.add({company(QStringLiteral("A")), company(QStringLiteral("B"))});
-        w.list.ok = false;
-        w.list.show();
-        QVERIFY(w.list.KivalasztGomb->isEnabled());
-        w.list.KivalasztGombClick();
-        QCOMPARE(MsgBox::recordedTexts().value(0),
-                 QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
-        QVERIFY(w.list.isVisible());
-        w.list.Lista->setCurrentRow(1);
-        QTest::keyClick(w.list.Lista, Qt::Key_Return); // Enter picks in picker mode
-        QVERIFY(w.list.ok);
+        bool visible = false;
+        whileShown(&w.list, [&] {
+            QVERIFY(w.list.KivalasztGomb->isEnabled());
+            w.list.Lista->clearSelection();
+            w.list.KivalasztGombClick();
+            QCOMPARE(
+                MsgBox::recordedTexts().value(0),
+                QStringLiteral("Először jelölje ki a céget, amelyiket szeretné kiválasztani!"));
+            visible = w.list.isVisible();
+            w.list.Lista->setCurrentRow(1);
+            QTest::keyClick(w.list.Lista, Qt::Key_Return); // Enter picks in picker mode
+        });
+        std::optional<Located<CegRekord>> picked = w.list.pick();
+        QVERIFY(visible);
+        QVERIFY(picked);
         QVERIFY(!w.list.isVisible());
-        QCOMPARE(w.shared.text("cegnev"), QStringLiteral("B"));
-        QCOMPARE(w.sheet.pozicio, 1);
+        QCOMPARE(picked->record.text("cegnev"), QStringLiteral("B"));
+        QCOMPARE(picked->pozicio, 1);
 
-        w.list.ok = false;
-        w.list.show();
-        QCOMPARE(w.list.Lista->currentRow(), 1); // listapoz survives
-        QTest::keyClick(w.list.Lista, Qt::Key_Escape);
-        QVERIFY(!w.list.ok);
+        int current = -1;
+        whileShown(&w.list, [&] {
+            current = w.list.Lista->currentRow();
+            QTest::keyClick(w.list.Lista, Qt::Key_Escape);
+        });
+        picked = w.list.pick();
+        QCOMPARE(current, 1); // listapoz survives
+        QVERIFY(!picked);
         QVERIFY(!w.list.isVisible());
     }
 
@@ -182,13 +205,18 @@ private Q_SLOTS:
     {
         Windows w;
         const CegRekord full = everyField();
-        w.add({company(QStringLiteral("x"))});
-        w.openSheet(full, 0);
-        QCOMPARE(w.sheet.windowTitle(), QStringLiteral("Vállalkozás részletes adatai (7 kód)"));
-        QVERIFY(!w.sheet.Ekonyvtar->isEnabled());
-        QCOMPARE(w.sheet.Eallamp->currentText(), QStringLiteral("HUN Magyarország"));
-        w.sheet.RogzitesGombClick();
-        QVERIFY(!w.sheet.isVisible());
+        CegRekord x = company(QStringLiteral("x"));
+        x.setKod(full.kod());
+        w.write(files::kCegadatuj, x.normalized());
+        bool closed = false;
+        w.onSheet(full, 0, [&] {
+            QCOMPARE(w.sheet.windowTitle(), QStringLiteral("Vállalkozás részletes adatai (7 kód)"));
+            QVERIFY(!w.sheet.Ekonyvtar->isEnabled());
+            QCOMPARE(w.sheet.Eallamp->currentText(), QStringLiteral("HUN Magyarország"));
+            w.sheet.RogzitesGombClick();
+            closed = !w.sheet.isVisible();
+        });
+        QVERIFY(closed);
         QCOMPARE(w.registry.readCeg(0).bytes(), full.normalized());
     }
 
@@ -197,16 +225,18 @@ private Q_SLOTS:
         Windows w;
         CegRekord fresh;
         fresh.CegRekordUrites();
-        w.openSheet(fresh, -1);
-        QCOMPARE(w.sheet.windowTitle(), QStringLiteral("Vállalkozás részletes adatai (új felvitel)"));
-        QVERIFY(w.sheet.Ekonyvtar->isEnabled());
-        w.edit("Etelefon")->setText(QStringLiteral("123456789012345678901234567890"));
-        w.edit("EUgyvez")->setText(QString(60, QLatin1Char('u')));
-        QTest::keyClicks(w.sheet.Ekonyvtar, QStringLiteral("kisbetu"));
-        w.edit("Ecegnev")->setText(QStringLiteral("  Új cég  "));
-        w.edit("Eall_irsz")->setText(QStringLiteral("12 "));
         w.writeCounters(0, 40);
-        w.sheet.RogzitesGombClick();
+        const std::optional<CegRekord> saved = w.onSheet(fresh, -1, [&] {
+            QCOMPARE(w.sheet.windowTitle(),
+                     QStringLiteral("Vállalkozás részletes adatai (új felvitel)"));
+            QVERIFY(w.sheet.Ekonyvtar->isEnabled());
+            w.edit("Etelefon")->setText(QStringLiteral("123456789012345678901234567890"));
+            w.edit("EUgyvez")->setText(QString(60, QLatin1Char('u')));
+            QTest::keyClicks(w.sheet.Ekonyvtar, QStringLiteral("kisbetu"));
+            w.edit("Ecegnev")->setText(QStringLiteral("  Új cég  "));
+            w.edit("Eall_irsz")->setText(QStringLiteral("12 "));
+            w.sheet.RogzitesGombClick();
+        });
         const CegRekord r = w.registry.readCeg(0);
         QCOMPARE(r.kod(), 40);
         QCOMPARE(r.text("telefon"), QStringLiteral("1234567890123456789012"));
@@ -219,11 +249,10 @@ private Q_SLOTS:
         QCOMPARE(r.text("kshszam"), QStringLiteral("        -    -   -  "));
         QCOMPARE(r.text("szlaszam"), QStringLiteral("        -        -        "));
         QCOMPARE(r.text("allamp"), QString());
-        QCOMPARE(w.shared.kod(), 40);
+        QCOMPARE(saved.value_or(CegRekord()).kod(), 40);
 
         // The empty account number comes back trimmed and stores the same.
-        w.openSheet(r, 0);
-        w.sheet.RogzitesGombClick();
+        w.onSheet(r, 0, [&] { w.sheet.RogzitesGombClick(); });
         QCOMPARE(w.registry.readCeg(0).text("szlaszam"), r.text("szlaszam"));
     }
 
@@ -244,16 +273,18 @@ private Q_SLOTS:
         QFETCH(QString, shownAgain);
         Windows w;
         w.add({company(QStringLiteral("x"))});
-        w.openSheet(w.registry.readCeg(0), 0);
-        const int index = w.sheet.Eallamp->findText(chosen);
-        if (index >= 0)
-            w.sheet.Eallamp->setCurrentIndex(index);
-        else
-            w.sheet.Eallamp->setEditText(chosen);
-        w.sheet.RogzitesGombClick();
+        w.onSheet(w.registry.readCeg(0), 0, [&] {
+            const int index = w.sheet.Eallamp->findText(chosen);
+            if (index >= 0)
+                w.sheet.Eallamp->setCurrentIndex(index);
+            else
+                w.sheet.Eallamp->setEditText(chosen);
+            w.sheet.RogzitesGombClick();
+        });
         QCOMPARE(w.registry.readCeg(0).text("allamp"), stored);
-        w.openSheet(w.registry.readCeg(0), 0);
-        QCOMPARE(w.sheet.Eallamp->currentText(), shownAgain);
+        QString shown;
+        w.onSheet(w.registry.readCeg(0), 0, [&] { shown = w.sheet.Eallamp->currentText(); });
+        QCOMPARE(shown, shownAgain);
     }
 
     void foreignFlagClearedChoosesHungary()
@@ -262,10 +293,14 @@ private Q_SLOTS:
         CegRekord r = company(QStringLiteral("x"));
         r.setFlag("kulfoldi", true);
         r.setText("allamp", QStringLiteral("DE"));
-        w.openSheet(r, -1);
-        QCOMPARE(w.sheet.Eallamp->currentText(), QStringLiteral("DEU Németország"));
-        w.sheet.CBkulfoldi->click();
-        QCOMPARE(w.sheet.Eallamp->currentText(), QStringLiteral("HUN Magyarország"));
+        QStringList shown;
+        w.onSheet(r, -1, [&] {
+            shown << w.sheet.Eallamp->currentText();
+            w.sheet.CBkulfoldi->click();
+            shown << w.sheet.Eallamp->currentText();
+        });
+        QCOMPARE(shown.value(0), QStringLiteral("DEU Németország"));
+        QCOMPARE(shown.value(1), QStringLiteral("HUN Magyarország"));
     }
 
     void seatMirrorsWhatWasEqual()
@@ -273,18 +308,19 @@ private Q_SLOTS:
         Windows w;
         CegRekord fresh;
         fresh.CegRekordUrites();
-        w.openSheet(fresh, -1);
-        w.edit("Eall_irsz")->setText(QStringLiteral("1234"));
-        QTest::keyClicks(w.edit("Eall_varos"), QStringLiteral("Kisvaros"));
-        w.sheet.CBall_jell->setCurrentIndex(4);
-        for (const char* block : {"th", "lev"}) {
-            QCOMPARE(w.edit(QStringLiteral("E%1_irsz").arg(QLatin1String(block)))->text(),
-                     QStringLiteral("1234"));
-            QCOMPARE(w.edit(QStringLiteral("E%1_varos").arg(QLatin1String(block)))->text(),
-                     QStringLiteral("Kisvaros"));
-        }
-        QCOMPARE(w.sheet.CBth_jell->currentIndex(), 4);
-        QCOMPARE(w.sheet.CBlev_jell->currentIndex(), 4);
+        w.onSheet(fresh, -1, [&] {
+            w.edit("Eall_irsz")->setText(QStringLiteral("1234"));
+            QTest::keyClicks(w.edit("Eall_varos"), QStringLiteral("Kisvaros"));
+            w.sheet.CBall_jell->setCurrentIndex(4);
+            for (const char* block : {"th", "lev"}) {
+                QCOMPARE(w.edit(QStringLiteral("E%1_irsz").arg(QLatin1String(block)))->text(),
+                         QStringLiteral("1234"));
+                QCOMPARE(w.edit(QStringLiteral("E%1_varos").arg(QLatin1String(block)))->text(),
+                         QStringLiteral("Kisvaros"));
+            }
+            QCOMPARE(w.sheet.CBth_jell->currentIndex(), 4);
+            QCOMPARE(w.sheet.CBlev_jell->currentIndex(), 4);
+        });
 
         // An existing company: only the parts equal when the sheet opened follow.
         CegRekord r = company(QStringLiteral("y"));
@@ -294,29 +330,54 @@ private Q_SLOTS:
         r.setText("th_hazsz", QStringLiteral("5"));
         r.setInt32("all_jell", 4);
         r.setInt32("th_jell", 3);
-        w.openSheet(r, -1);
-        w.edit("Eall_varos")->setText(QStringLiteral("Máshol"));
-        w.edit("Eall_hazsz")->setText(QStringLiteral("6"));
-        w.sheet.CBall_jell->setCurrentIndex(5);
-        QCOMPARE(w.edit("Eth_varos")->text(), QStringLiteral("Lakóváros"));
-        QCOMPARE(w.edit("Eth_hazsz")->text(), QStringLiteral("6"));
-        QCOMPARE(w.sheet.CBth_jell->currentIndex(), 3);
-        QCOMPARE(w.sheet.CBlev_jell->currentIndex(), 0);
-        // Typing in the residence changes nothing else.
-        w.edit("Eth_utca")->setText(QStringLiteral("Saját"));
-        QCOMPARE(w.edit("Eall_utca")->text(), QString());
+        bool checked = false;
+        w.onSheet(r, -1, [&] {
+            w.edit("Eall_varos")->setText(QStringLiteral("Máshol"));
+            w.edit("Eall_hazsz")->setText(QStringLiteral("6"));
+            w.sheet.CBall_jell->setCurrentIndex(5);
+            QCOMPARE(w.edit("Eth_varos")->text(), QStringLiteral("Lakóváros"));
+            QCOMPARE(w.edit("Eth_hazsz")->text(), QStringLiteral("6"));
+            QCOMPARE(w.sheet.CBth_jell->currentIndex(), 3);
+            QCOMPARE(w.sheet.CBlev_jell->currentIndex(), 0);
+            // Typing in the residence changes nothing else.
+            w.edit("Eth_utca")->setText(QStringLiteral("Saját"));
+            QCOMPARE(w.edit("Eall_utca")->text(), QString());
+            checked = true;
+        });
+        QVERIFY(checked);
     }
 
+    // Told in a message either way; the typed text stays for another try.
+    void failedSaveKeepsTheSheetOpen_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("company no longer in the register") << false;
+        QTest::newRow("register cannot be written") << true;
+    }
     void failedSaveKeepsTheSheetOpen()
     {
+        QFETCH(bool, readOnly);
         Windows w;
-        w.openSheet(company(QStringLiteral("x")), 5); // no such record
-        w.edit("Ecegnev")->setText(QStringLiteral("Begépelt"));
-        w.sheet.RogzitesGombClick();
-        QVERIFY(w.sheet.isVisible());
+        CegRekord x = company(QStringLiteral("x"));
+        if (readOnly) {
+            w.add({x});
+            x = w.registry.readCeg(0);
+            QFile(w.prefix.host(WorkFolder::path(files::kCegadatuj)))
+                .setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        bool visible = false;
+        QString typed;
+        const std::optional<CegRekord> saved = w.onSheet(x, readOnly ? 0 : 5, [&] {
+            w.edit("Ecegnev")->setText(QStringLiteral("Begépelt"));
+            w.sheet.RogzitesGombClick();
+            visible = w.sheet.isVisible();
+            typed = w.edit("Ecegnev")->text();
+        });
+        QVERIFY(visible);
         QCOMPARE(MsgBox::recordedTexts().size(), 1);
-        QCOMPARE(w.edit("Ecegnev")->text(), QStringLiteral("Begépelt"));
-        QCOMPARE(w.shared.text("cegnev"), QStringLiteral("x"));
+        QCOMPARE(typed, QStringLiteral("Begépelt"));
+        QVERIFY(!saved);
+        QCOMPARE(w.sheet.record().text("cegnev"), QStringLiteral("x"));
     }
 
     void ceglistaOpensTheRegisterMode()
@@ -327,11 +388,10 @@ private Q_SLOTS:
         TVezerloForm& main = office.main();
         auto* list = main.findChild<TCegForm*>();
         QVERIFY(list);
-        list->ok = false;
         bool registerMode = false;
         int rows = -1;
         test::whenModal(list, [&] {
-            registerMode = list->ok && !list->KivalasztGomb->isEnabled();
+            registerMode = list->registerMode() && !list->KivalasztGomb->isEnabled();
             rows = list->Lista->count();
             list->reject();
         });

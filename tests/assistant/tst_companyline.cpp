@@ -1,6 +1,5 @@
 #include "assistant/engine/CompanyLine.h"
 #include "assistant/engine/CompanyLists.h"
-#include "common/RegisterList.h"
 
 #include <QTest>
 
@@ -74,7 +73,7 @@ private Q_SLOTS:
     {
         const std::array<bool, 20> none{};
         const QString line = companyLine(QStringLiteral("Béta [3] Kft."), {}, {}, 0, none, 12);
-        QCOMPARE(vx::LineRecordNumber(line), 12);
+        QVERIFY(line.endsWith(QStringLiteral("     [12]")));
     }
 
     void split_data()

@@ -3,10 +3,9 @@
 #include "assistant/ui/HNaploFormUnit.h"
 #include "assistant/ui/NAPTlapFormUnit.h"
 #include "assistant/ui/VezerloFormUnit.h"
-#include "common/RegisterList.h"
 #include "tests/assistant/AssistantOffice.h"
 #include "tests/support/WhenModal.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"
 
 #include <QAbstractItemView>
@@ -88,12 +87,15 @@ struct Office : test::AssistantOffice
     }
 };
 
-// The record numbers of the list's rows, in row order.
+// The record numbers the list's rows show at their end, in row order.
 QList<int> rows(const THNaploForm& d)
 {
     QList<int> out;
-    for (int i = 0; i < d.Lista->count(); ++i)
-        out << LineRecordNumber(d.Lista->item(i)->text());
+    for (int i = 0; i < d.Lista->count(); ++i) {
+        const QString line = d.Lista->text(i);
+        const qsizetype open = line.lastIndexOf(QLatin1Char('['));
+        out << line.mid(open + 1, line.size() - open - 2).toInt();
+    }
     return out;
 }
 
@@ -147,7 +149,8 @@ private Q_SLOTS:
         });
         std::sort(listed.begin(), listed.end());
         QCOMPARE(listed, expected);
-        QCOMPARE(count, QStringLiteral("%1 tétel").arg(expected.size()));
+        // The first row is selected: a list that shows rows has one to act on.
+        QCOMPARE(count, QStringLiteral("1/%1 tétel").arg(expected.size()));
         // The date filter is gone once the window closes.
         QVERIFY(o.diary().SzDatum->text().isEmpty());
     }
@@ -207,13 +210,14 @@ private Q_SLOTS:
     {
         Office o;
         o.open([&](THNaploForm& d) {
+            d.Lista->clearSelection();
             QVERIFY(!d.StatuszvaltasGomb->isEnabled());
             d.Lista->setCurrentRow(rowOf(d, 1));
             QVERIFY(d.StatuszvaltasGomb->isEnabled());
             QCOMPARE(d.StatuszvaltasGomb->text(), QStringLiteral("Feladat kész"));
 
             QTest::mouseClick(d.StatuszvaltasGomb, Qt::LeftButton);
-            QVERIFY(d.Lista->item(rowOf(d, 1))->text().contains(QStringLiteral(" Kész ")));
+            QVERIFY(d.Lista->text(rowOf(d, 1)).contains(QStringLiteral(" Kész ")));
             QCOMPARE(d.StatuszvaltasGomb->text(), QStringLiteral("Mégsincs kész"));
             const NaploRekord done = o.naplo().read(1);
             QCOMPARE(done.statusz(), qint32(Kesz));
@@ -221,7 +225,7 @@ private Q_SLOTS:
             QCOMPARE(done.lezaro(), 1);
 
             QTest::mouseClick(d.StatuszvaltasGomb, Qt::LeftButton);
-            QVERIFY(d.Lista->item(rowOf(d, 1))->text().contains(QStringLiteral(" Aktív ")));
+            QVERIFY(d.Lista->text(rowOf(d, 1)).contains(QStringLiteral(" Aktív ")));
             QCOMPARE(d.StatuszvaltasGomb->text(), QStringLiteral("Feladat kész"));
             QCOMPARE(o.naplo().read(1).lezaro(), 0);
 
@@ -239,16 +243,17 @@ private Q_SLOTS:
     {
         Office o;
         THNaploForm& d = o.diary();
-        d.ok = false;
         whenModal(&d, [&d] {
             QVERIFY(d.KivalasztGomb->isEnabled());
             d.Lista->setCurrentRow(rowOf(d, 3));
             QTest::mouseClick(d.KivalasztGomb, Qt::LeftButton);
+            if (d.isVisible())
+                d.reject();
         });
-        d.exec();
-        QVERIFY(d.ok);
-        QCOMPARE(o.main().engine().naploRekord.sorszam(), 4);
-        QCOMPARE(o.windows->naptLapForm().pozicio, 3);
+        const std::optional<Located<NaploRekord>> picked = d.pick();
+        QVERIFY(picked);
+        QCOMPARE(picked->record.sorszam(), 4);
+        QCOMPARE(picked->pozicio, 3);
     }
 
     // The calendar counts the day's entries of every status; a double click

@@ -5,7 +5,7 @@
 #include "assistant/ui/VezerloFormUnit.h"
 #include "tests/assistant/AssistantOffice.h"
 #include "tests/support/WhenModal.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"
 
 #include <QApplication>
@@ -31,6 +31,7 @@ const QString kToday = QStringLiteral("2026.03.10");
 struct Office : test::AssistantOffice
 {
     qint32 cegkod = 0;
+    std::optional<NaploRekord> saved; // by the last sheet opened
 
     Office()
     {
@@ -45,8 +46,6 @@ struct Office : test::AssistantOffice
     // whether the sheet was accepted.
     bool open(const NaploRekord& rec, qint64 pozicio, const std::function<void(TNAPTlapForm&)>& action)
     {
-        engine().naploRekord = rec;
-        sheet().pozicio = pozicio;
         whenModal(&sheet(), [this, action] {
             // Leaving a field is a focus change, which needs the window active.
             if (QTest::qWaitForWindowActive(&sheet()))
@@ -54,7 +53,8 @@ struct Office : test::AssistantOffice
             if (sheet().isVisible())
                 sheet().reject();
         });
-        return sheet().exec() == QDialog::Accepted;
+        saved = sheet().edit(rec, pozicio);
+        return saved.has_value();
     }
     bool openNew(const std::function<void(TNAPTlapForm&)>& action)
     {
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(kinekEnabled, egy);
         QCOMPARE(focus, o.sheet().EDatum);
         if (isNew)
-            QCOMPARE(o.engine().naploRekord.beallito(), o.engine().BejelentkezettKezelo);
+            QCOMPARE(o.sheet().record().beallito(), o.engine().BejelentkezettKezelo);
         QVERIFY(o.naplo().all().isEmpty()); // closed without saving
     }
 
@@ -279,7 +279,7 @@ private Q_SLOTS:
             QLineEdit* code = company ? s.ECegKod : s.Ekinek;
             QDialog* picker = company ? static_cast<QDialog*>(&o.windows->cegForm())
                                       : static_cast<QDialog*>(&o.windows->felhForm());
-            auto* lista = picker->findChild<TExtListBox*>(QStringLiteral("Lista"));
+            auto* lista = picker->findChild<MarkedListView*>(QStringLiteral("Lista"));
             whenModal(picker, [&] {
                 lista->setCurrentRow(company ? 0 : 1);
                 if (choose)
@@ -295,7 +295,7 @@ private Q_SLOTS:
         });
         QCOMPARE(seen, shown);
         QVERIFY(stillOpen);
-        const NaploRekord& rec = o.engine().naploRekord;
+        const NaploRekord& rec = o.sheet().record();
         QCOMPARE(company ? rec.cegkod() : rec.kinek(), field);
     }
 
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(all[0].datum(), QStringLiteral("2026.  .  "));
         QCOMPARE(all[0].figykezd(), QStringLiteral("2026.  .  "));
         QCOMPARE(all[0].kinek(), 0);
-        QCOMPARE(o.engine().naploRekord.bytes(), all[0].bytes());
+        QCOMPARE(o.saved.value_or(NaploRekord()).bytes(), all[0].bytes());
         QCOMPARE(o.prefix.read(Office::kOwn + QStringLiteral("\\naptback.dta")), first.normalized());
     }
 
@@ -366,7 +366,7 @@ private Q_SLOTS:
         QCOMPARE(typedBack, QStringLiteral("1.5"));
         QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("'1,5' nem érvényes szám")});
         QVERIFY(o.naplo().all().isEmpty());
-        QCOMPARE(o.engine().naploRekord.kinek(), 0);
+        QCOMPARE(o.sheet().record().kinek(), 0);
     }
 };
 

@@ -81,7 +81,7 @@ private Q_SLOTS:
         Naplo naplo(w.registry);
 
         NaploRekord rec = entry(0);
-        QCOMPARE(naplo.NaploMentes(-1, rec, 4, kToday), qint64(present.size()));
+        QCOMPARE(naplo.NaploMentes(-1, rec, 4, kToday).value_or(-1), qint64(present.size()));
         const QList<NaploRekord> after = records(w.read(files::kNaptar));
         QCOMPARE(after.size(), present.size() + 1);
         QCOMPARE(after.last().sorszam(), next);
@@ -140,11 +140,12 @@ private Q_SLOTS:
         w.write(files::kNaptar, file({entry(1), entry(2)}));
         Naplo naplo(w.registry);
 
-        const NaploRekord done = naplo.AllapotValtas(1, 6, kToday);
+        const NaploRekord done = naplo.AllapotValtas(entry(2).sorszam(), 1, 6, kToday).value();
         QCOMPARE(done.statusz(), qint32(Kesz));
         QCOMPARE(done.lezard(), kToday);
         QCOMPARE(done.lezaro(), 6);
-        const NaploRekord active = naplo.AllapotValtas(1, 7, QStringLiteral("2026.03.11"));
+        const NaploRekord active =
+            naplo.AllapotValtas(entry(2).sorszam(), 1, 7, QStringLiteral("2026.03.11")).value();
         QCOMPARE(active.statusz(), qint32(Aktiv));
         QCOMPARE(active.lezard(), kUresDatum);
         QCOMPARE(active.lezaro(), 0);
@@ -156,12 +157,60 @@ private Q_SLOTS:
         QCOMPARE(records(w.read(files::kNaptar)).at(1).normalized(), entry(2).normalized());
     }
 
+    // The window held entry 3 at record 2; meanwhile the file was written
+    // again without entry 1 (entry 3 moved up) or without entry 3 itself.
+    // Saving and switching find the entry by its number, and an entry that
+    // is gone is reported with nothing written.
+    void entryFoundByItsNumber_data()
+    {
+        QTest::addColumn<bool>("switching");
+        QTest::addColumn<QList<qint32>>("now");
+        QTest::newRow("save, moved up") << false << QList<qint32>{2, 3};
+        QTest::newRow("switch, moved up") << true << QList<qint32>{2, 3};
+        QTest::newRow("save, gone") << false << QList<qint32>{1, 2};
+        QTest::newRow("switch, gone") << true << QList<qint32>{1, 2};
+    }
+    void entryFoundByItsNumber()
+    {
+        QFETCH(bool, switching);
+        QFETCH(QList<qint32>, now);
+        WorkFolder w;
+        Naplo naplo(w.registry);
+        QList<NaploRekord> entries;
+        for (qint32 s : now)
+            entries << entry(s);
+        w.write(files::kNaptar, file(entries));
+        const QByteArray before = w.read(files::kNaptar);
+
+        NaploRekord shown = entry(3);
+        shown.setSzoveg(QStringLiteral("Átírva"));
+        const bool found = switching ? naplo.AllapotValtas(3, 2, 6, kToday).has_value()
+                                     : naplo.NaploMentes(2, shown, 6, kToday).has_value();
+        QCOMPARE(found, now.contains(3));
+        const QList<NaploRekord> after = records(w.read(files::kNaptar));
+        if (!found) {
+            QCOMPARE(w.read(files::kNaptar), before);
+            QVERIFY(w.read(files::kNaptback).isEmpty());
+            QCOMPARE(bejegyzesKikerult(3),
+                     QStringLiteral(
+                         "A(z) 3. sorszámú bejegyzés időközben kikerült a határidő naplóból."));
+            return;
+        }
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after[0].normalized(), entry(2).normalized());
+        QCOMPARE(after[1].sorszam(), 3);
+        QCOMPARE(after[1].statusz(), switching ? qint32(Kesz) : qint32(Aktiv));
+        QCOMPARE(after[1].szoveg().trimmed(),
+                 switching ? QStringLiteral("Feladat 3") : QStringLiteral("Átírva"));
+        QCOMPARE(records(w.read(files::kNaptback)).value(0).normalized(), entry(3).normalized());
+    }
+
     void statusThreeStays()
     {
         WorkFolder w;
         w.write(files::kNaptar, file({entry(1, {}, Torolt)}));
         Naplo naplo(w.registry);
-        QCOMPARE(naplo.AllapotValtas(0, 6, kToday).statusz(), qint32(Torolt));
+        QCOMPARE(naplo.AllapotValtas(1, 0, 6, kToday).value().statusz(), qint32(Torolt));
         QCOMPARE(records(w.read(files::kNaptar)).first().lezaro(), 0);
         QCOMPARE(records(w.read(files::kNaptback)).size(), 1);
     }

@@ -7,7 +7,7 @@
 #include "assistant/ui/VezerloFormUnit.h"
 #include "tests/assistant/AssistantOffice.h"
 #include "tests/support/WhenModal.h"
-#include "widgets/ExtListBox.h"
+#include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"
 
 #include <QCheckBox>
@@ -166,10 +166,14 @@ private Q_SLOTS:
         QStringList seen;
         whenModal(&list, [&] {
             QCOMPARE(list.Lista->count(), 3);
-            QCOMPARE(list.Lista->item(0)->text(),
-                     QStringLiteral("    1 IRODA      Admin   Irodavezető Erzsébet                         [0]"));
-            QCOMPARE(list.Lista->item(1)->text(),
-                     QStringLiteral("    2 KONYV      Kezelő  Könyvelő Ödön                                [1]"));
+            QCOMPARE(
+                list.Lista->text(0),
+                QStringLiteral(
+                    "    1 IRODA      Admin   Irodavezető Erzsébet                         [0]"));
+            QCOMPARE(
+                list.Lista->text(1),
+                QStringLiteral(
+                    "    2 KONYV      Kezelő  Könyvelő Ödön                                [1]"));
             QVERIFY(!list.KivalasztGomb->isEnabled());
             seen << list.TetelLabel->text();
             QTest::keyClicks(list.Lista, QStringLiteral("ber"));
@@ -181,7 +185,8 @@ private Q_SLOTS:
             QTest::keyClick(list.Lista, Qt::Key_Escape);
         });
         QTest::mouseClick(o.main().FelhasznaloGomb, Qt::LeftButton);
-        QCOMPARE(seen, (QStringList{QStringLiteral("3 tétel"), QStringLiteral("Keressük: ber"),
+        // The first row is selected when the list opens.
+        QCOMPARE(seen, (QStringList{QStringLiteral("1/3 tétel"), QStringLiteral("Keressük: ber"),
                                     QStringLiteral("3/3 tétel"), QString()}));
         QCOMPARE(list.listapoz(), 2);
     }
@@ -206,7 +211,6 @@ private Q_SLOTS:
             QTest::mouseClick(list.ModositGomb, Qt::LeftButton);
             list.reject();
         });
-        list.ok = true;
         list.exec();
         QCOMPARE(o.operators().read(0).bytes(), before);
 
@@ -226,7 +230,6 @@ private Q_SLOTS:
             QCOMPARE(list.Lista->count(), 2);
             list.reject();
         });
-        list.ok = true;
         list.exec();
         const QList<KezeloRekord> all = o.operators().all();
         QVERIFY(all[0].passwordIs(QStringLiteral("Uj"), kKey));

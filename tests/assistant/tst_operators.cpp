@@ -173,8 +173,8 @@ private Q_SLOTS:
         KezeloRekord rec;
         rec.setUsernev(QStringLiteral("UJ"));
         rec.setNev(QStringLiteral("Új Kezelő"));
-        QCOMPARE(office.operators.saveWithPassword(-1, rec, QStringLiteral("jelszo")),
-                 operators.size());
+        QCOMPARE(office.operators.saveWithPassword(-1, rec, QStringLiteral("jelszo")).value_or(-1),
+                 qint64(operators.size()));
         QCOMPARE(rec.kod(), given);
         const KezeloRekord stored = office.operators.read(operators.size());
         QCOMPARE(stored, rec);
@@ -184,6 +184,34 @@ private Q_SLOTS:
         const Record config = office.counters();
         QCOMPARE(config.int32("kovKezelokod"), given + 1);
         QCOMPARE(config.int32("kovCegkod"), 1);
+    }
+
+    // The sheet held operator 3 at record 2; meanwhile the file was written
+    // again without operator 1, or without operator 3 itself.
+    void operatorFoundByItsCode_data()
+    {
+        QTest::addColumn<Ops>("now");
+        QTest::addColumn<qint64>("writtenAt"); // -1: gone, nothing written
+        QTest::newRow("moved up") << Ops{{2, "BELA", "b"}, {3, "CILI", "c"}} << qint64(1);
+        QTest::newRow("gone") << Ops{{1, "ANNA", "a"}, {2, "BELA", "b"}} << qint64(-1);
+    }
+    void operatorFoundByItsCode()
+    {
+        QFETCH(Ops, now);
+        QFETCH(qint64, writtenAt);
+        Office office(now);
+        const QByteArray before = office.read(files::kFelhasznalok);
+        KezeloRekord shown = op({3, "CILI", "c"});
+        shown.setNev(QStringLiteral("Cili Új Neve"));
+        const std::optional<qint64> at = office.operators.saveKeepingPassword(2, shown);
+        QCOMPARE(at.value_or(-1), writtenAt);
+        if (writtenAt < 0) {
+            QCOMPARE(office.read(files::kFelhasznalok), before);
+            return;
+        }
+        QCOMPARE(office.read(files::kFelhasznalok).left(68), before.left(68));
+        QCOMPARE(office.operators.read(1).nev().trimmed(), QStringLiteral("Cili Új Neve"));
+        QVERIFY(office.operators.read(1).passwordIs(QStringLiteral("c"), kKey));
     }
 
     void passwordKeptOrReplaced()

@@ -291,7 +291,7 @@ private Q_SLOTS:
         WorkFolder work;
         work.write(files::kCegadatuj, companies({1, 2, 3}));
         work.write(files::kTcegadatuj, companies({8}));
-        work.registry.deleteCeg(n);
+        QVERIFY(work.registry.deleteCeg(n + 1, n));
         QCOMPARE(work.read(files::kCegadatuj).size(), 2 * 1372);
         QCOMPARE(codesIn(work.read(files::kCegadatuj)), left);
         QCOMPARE(codesIn(work.read(files::kTcegadatuj)), (QList<qint32>{8, n + 1}));

@@ -14,6 +14,11 @@ const QStringList kLines = {
     QStringLiteral("    5 X          Kezelő  Tricky [0] Name    [4]"),
 };
 
+void load(RegisterList& list, const QStringList& lines)
+{
+    list.setRows(int(lines.size()), [lines](int row) { return lines.at(row); });
+}
+
 // Types a key sequence: ESC is "\x1b", Enter "\r", every other character itself.
 RegisterList::Action type(RegisterList& list, const QString& keys)
 {
@@ -50,49 +55,44 @@ private Q_SLOTS:
         QTest::addColumn<int>("selected");
         QTest::addColumn<QString>("searchLabel");
         QTest::addColumn<QString>("count");
-        QTest::addColumn<int>("record");
 
-        QTest::newRow("nothing typed") << kLines << M::Register << u""_qs << A::None << -1
-                                       << u""_qs << u"5 tétel"_qs << -1;
+        QTest::newRow("nothing typed: the first row is selected")
+            << kLines << M::Register << u""_qs << A::None << 0 << u""_qs << u"1/5 tétel"_qs;
         QTest::newRow("first character starts at row 0")
             << kLines << M::Register << u"k"_qs << A::None << 0 << u"Keressük: k"_qs
-            << u"1/5 tétel"_qs << 0;
+            << u"1/5 tétel"_qs;
         QTest::newRow("search moves down to the first row holding it")
             << kLines << M::Register << u"sz"_qs << A::None << 1 << u"Keressük: sz"_qs
-            << u"2/5 tétel"_qs << 1;
+            << u"2/5 tétel"_qs;
         QTest::newRow("lower-case accented letters find upper case")
             << kLines << M::Register << u"ödön"_qs << A::None << 3 << u"Keressük: ödön"_qs
-            << u"4/5 tétel"_qs << 3;
+            << u"4/5 tétel"_qs;
         QTest::newRow("a character no row holds is dropped")
             << kLines << M::Register << u"szq"_qs << A::None << 1 << u"Keressük: sz"_qs
-            << u"2/5 tétel"_qs << 1;
+            << u"2/5 tétel"_qs;
         QTest::newRow("Enter with search finds the next row")
             << kLines << M::Register << u"kez\r"_qs << A::None << 2 << u"Keressük: kez"_qs
-            << u"3/5 tétel"_qs << 2;
+            << u"3/5 tétel"_qs;
         QTest::newRow("Enter past the last match stays")
             << kLines << M::Register << u"ödön\r\r"_qs << A::None << 3 << u"Keressük: ödön"_qs
-            << u"4/5 tétel"_qs << 3;
+            << u"4/5 tétel"_qs;
         QTest::newRow("Esc clears the search, the row stays")
-            << kLines << M::Register << u"sz\x1b"_qs << A::None << 1 << u""_qs << u"2/5 tétel"_qs
-            << 1;
+            << kLines << M::Register << u"sz\x1b"_qs << A::None << 1 << u""_qs << u"2/5 tétel"_qs;
         QTest::newRow("Esc without search closes")
-            << kLines << M::Register << u"\x1b"_qs << A::Close << -1 << u""_qs << u"5 tétel"_qs
-            << -1;
+            << kLines << M::Register << u"\x1b"_qs << A::Close << 0 << u""_qs << u"1/5 tétel"_qs;
         QTest::newRow("Enter without search modifies in register mode")
             << kLines << M::Register << u"sz\x1b\r"_qs << A::Modify << 1 << u""_qs
-            << u"2/5 tétel"_qs << 1;
+            << u"2/5 tétel"_qs;
         QTest::newRow("Enter without search picks in picker mode")
-            << kLines << M::Picker << u"sz\x1b\r"_qs << A::Pick << 1 << u""_qs << u"2/5 tétel"_qs
-            << 1;
+            << kLines << M::Picker << u"sz\x1b\r"_qs << A::Pick << 1 << u""_qs << u"2/5 tétel"_qs;
         QTest::newRow("a new search starts again at row 0")
             << kLines << M::Register << u"nagy\x1bsz"_qs << A::None << 1 << u"Keressük: sz"_qs
-            << u"2/5 tétel"_qs << 1;
-        QTest::newRow("a bracket in the name does not name the record")
+            << u"2/5 tétel"_qs;
+        QTest::newRow("a bracket in the name is only text")
             << kLines << M::Register << u"tricky"_qs << A::None << 4 << u"Keressük: tricky"_qs
-            << u"5/5 tétel"_qs << 4;
+            << u"5/5 tétel"_qs;
         QTest::newRow("empty list drops every character")
-            << QStringList() << M::Register << u"ab"_qs << A::None << -1 << u""_qs
-            << u"0 tétel"_qs << -1;
+            << QStringList() << M::Register << u"ab"_qs << A::None << -1 << u""_qs << u"0 tétel"_qs;
     }
     void keys()
     {
@@ -103,48 +103,31 @@ private Q_SLOTS:
         QFETCH(int, selected);
         QFETCH(QString, searchLabel);
         QFETCH(QString, count);
-        QFETCH(int, record);
 
         RegisterList list(mode);
-        list.setLines(lines);
+        load(list, lines);
         QCOMPARE(type(list, keys), action);
         QCOMPARE(list.selected(), selected);
         QCOMPARE(list.searchLabelText(), searchLabel);
         QCOMPARE(list.hintVisible(), !searchLabel.isEmpty());
         QCOMPARE(list.countText(), count);
-        QCOMPARE(list.selectedRecord(), record);
     }
 
     void reloadSelectsTheRememberedRow()
     {
         RegisterList list;
-        list.setLines(kLines);
+        load(list, kLines);
         list.select(3);
-        list.setLines(kLines);
+        load(list, kLines);
         QCOMPARE(list.selected(), 3);
         QCOMPARE(list.countText(), u"4/5 tétel"_qs);
-        list.setLines(kLines.mid(0, 2));
+        // The remembered row is gone: the first one stands in for it.
+        load(list, kLines.mid(0, 2));
+        QCOMPARE(list.selected(), 0);
+        QCOMPARE(list.countText(), u"1/2 tétel"_qs);
+        load(list, {});
         QCOMPARE(list.selected(), -1);
-        QCOMPARE(list.countText(), u"2 tétel"_qs);
-    }
-
-    void lineRecordNumber_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("number");
-        QTest::newRow("company line") << u"Árvíz Kft     [12]"_qs << 12;
-        QTest::newRow("no brackets") << u"Árvíz Kft"_qs << -1;
-        QTest::newRow("bracketed number in the name") << u"Kft [7]     [12]"_qs << 12;
-        QTest::newRow("lone [ in the name") << u"A[B     [3]"_qs << 3;
-        QTest::newRow("lone ] in the name") << u"A]B     [3]"_qs << 3;
-        QTest::newRow("no number in the last brackets") << u"x [5] [abc]"_qs << -1;
-        QTest::newRow("unclosed last bracket") << u"x [5] [3"_qs << -1;
-    }
-    void lineRecordNumber()
-    {
-        QFETCH(QString, line);
-        QFETCH(int, number);
-        QCOMPARE(LineRecordNumber(line), number);
+        QCOMPARE(list.countText(), u"0 tétel"_qs);
     }
 };
 

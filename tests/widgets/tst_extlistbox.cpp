@@ -85,37 +85,6 @@ private Q_SLOTS:
         QCOMPARE(markedTexts(list), QStringList());
     }
 
-    // A reload into the rows already there: texts and marks are exactly the
-    // new ones, whether the list shrinks, grows or keeps its length.
-    void reloadReplacesTextsAndMarks_data()
-    {
-        QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QList<bool>>("marks");
-        QTest::addColumn<QStringList>("marked");
-        QTest::newRow("shrinks") << QStringList{u"x"_qs, u"y"_qs} << QList<bool>{false}
-                                 << QStringList{};
-        QTest::newRow("same length") << QStringList{u"x"_qs, u"y"_qs, u"z"_qs}
-                                     << QList<bool>{false, true, false} << QStringList{u"y"_qs};
-        QTest::newRow("grows") << QStringList{u"v"_qs, u"w"_qs, u"x"_qs, u"y"_qs, u"z"_qs}
-                               << QList<bool>{true, false, false, false, true}
-                               << QStringList{u"v"_qs, u"z"_qs};
-        QTest::newRow("emptied") << QStringList{} << QList<bool>{} << QStringList{};
-    }
-    void reloadReplacesTextsAndMarks()
-    {
-        QFETCH(QStringList, lines);
-        QFETCH(QList<bool>, marks);
-        QFETCH(QStringList, marked);
-        TExtListBox list;
-        list.SetItems({u"a"_qs, u"b"_qs, u"c"_qs}, {true, false, true});
-        list.SetItems(lines, marks);
-        QStringList texts;
-        for (int i = 0; i < list.count(); ++i)
-            texts << list.item(i)->text();
-        QCOMPARE(texts, lines);
-        QCOMPARE(markedTexts(list), marked);
-    }
-
     void rowsHaveOneFullHeight()
     {
         TExtListBox list;

@@ -76,9 +76,9 @@ void writeDeadlines(assistant::Registry& registry, const QDate& today, int compa
         rec.setInt32(assistant::NaploRekord::kKinek, d.kinek);
         rec.setInt32(assistant::NaploRekord::kCegkod, d.cegkod <= companies ? d.cegkod : 0);
         rec.setSzoveg(QString::fromUtf16(d.szoveg));
-        const qint64 n = naplo.NaploMentes(-1, rec, 1, todayText);
+        const std::optional<qint64> n = naplo.NaploMentes(-1, rec, 1, todayText);
         if (d.statusz != 0)
-            naplo.AllapotValtas(n, 1, todayText);
+            naplo.AllapotValtas(rec.sorszam(), n.value_or(-1), 1, todayText);
     }
 }
 
