@@ -88,8 +88,9 @@ using ListFetcher = std::function<ListFetch()>;
 VersionCheck checkVersion(FileSystem& fs, const SelfUpdateRules& rules, const CheckRequest& request,
                           const ListFetcher& fetchList);
 
-// What the window shows while its program updates itself: the questions and
-// messages of the download, its progress, and the hand-over's question.
+// What the window shows while its program updates itself: the download's
+// questions, messages and progress. Whether to restart is the caller's
+// question, asked before finish().
 class SelfUpdateUi : public Messenger, public DownloadObserver
 {
 public:
