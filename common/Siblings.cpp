@@ -18,6 +18,7 @@ const std::array<ProductInfo, 10>& table()
     static const QString importWorkFile = QStringLiteral("munkadir.txt");
     static const QString versionLater = s(u"A program verziószáma az első belépés után fog frissülni!");
     static const QString notDownloaded = s(u"Nem volt sikeres a letöltés!");
+    static const QString renamer = QStringLiteral("Zelkora.exe");
     static const std::array<ProductInfo, 10> products = {{
         {.product = Product::Payrix,
          .code = QStringLiteral("PXW"),
@@ -106,14 +107,16 @@ const std::array<ProductInfo, 10>& table()
          .programStem = QStringLiteral("Orvexassist"),
          .serverFolder = QStringLiteral("/update/orvexassist/"),
          .versionFile = QStringLiteral("orvexaver.txt"),
-         .noProgramMessage = notDownloaded},
+         .noProgramMessage = notDownloaded,
+         .renamer = renamer},
         // The backup tool lives and updates in its own folder.
         {.product = Product::Backup,
          .code = QStringLiteral("Vaultix"),
          .name = QStringLiteral("Vaultix"),
          .programStem = QStringLiteral("Vaultix"),
          .serverFolder = QStringLiteral("/update/vaultix/"),
-         .versionFile = QStringLiteral("vaultixver.txt")},
+         .versionFile = QStringLiteral("vaultixver.txt"),
+         .renamer = renamer},
         {.product = Product::Ledra2001,
          .code = QStringLiteral("LEDRA"),
          .name = QStringLiteral("LEDRA2001"),

@@ -50,6 +50,10 @@ struct ProductInfo
     QString noProgramMessage{}; // empty: nothing is said
     QString launchButton{};     // "LDWgomb"
     QString downloadButton{};   // "LDWletoltGomb"
+    // Our own programs: the renaming program beside them that swaps their
+    // update in once they have ended ("Zelkora.exe"). The siblings' updates
+    // are swapped by the assistant itself.
+    QString renamer{};
 };
 
 const ProductInfo& productInfo(Product product);

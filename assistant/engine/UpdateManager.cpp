@@ -16,19 +16,13 @@
 #include "common/update/UpdateDownload.h"
 #include "common/update/VersionText.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-
 namespace vx::assistant {
 
 namespace {
 
 const QString kCaption = QStringLiteral("Orvex-Software - Tervana ");
-const QString kProgram = QStringLiteral("Orvexassist.exe");
-const QString kWaitingProgram = QStringLiteral("Orvexassist.ex");
-const QString kRenamer = QStringLiteral("Zelkora.exe");
 const QString kNoList = QStringLiteral("Nincs fájl lista.");
+constexpr int kVersionWidth = 10;
 const QString kUpToDate = QStringLiteral("Rendszer naprakész");
 
 Product siblingAt(int sibling)
@@ -46,21 +40,54 @@ QString todayMonthDay(const UpdateState& state)
     return state.todayText.mid(5, 2) + state.todayText.mid(8, 2);
 }
 
-// Progress lines per listed file, and the refused names told once at the end.
+// A sibling's update tells each listed file.
 class ProgressLines : public update::DownloadObserver
 {
 public:
-    ProgressLines(VezerloUi& ui, bool perFile) : m_ui(ui), m_perFile(perFile) {}
+    explicit ProgressLines(VezerloUi& ui) : m_ui(ui) {}
     void lineStarting(const QString& localName) override
     {
-        if (m_perFile)
-            m_ui.Label1Beall(localName + QStringLiteral(" fájl letöltése folyamatban"));
+        m_ui.Label1Beall(localName + QStringLiteral(" fájl letöltése folyamatban"));
     }
 
 private:
     VezerloUi& m_ui;
-    bool m_perFile;
 };
+
+// Our own update shows one line while it works, none per file.
+class OwnUpdateLines : public update::SelfUpdateUi
+{
+public:
+    explicit OwnUpdateLines(VezerloUi& ui) : m_ui(ui) {}
+    void showMessage(const QString& text) override { m_ui.showMessage(text); }
+    bool confirm(const QString& question) override { return m_ui.confirm(question); }
+    void downloadStarting() override
+    {
+        m_ui.Label1Beall(productInfo(Product::Assistant).name + QStringLiteral(" frissítése folyamatban"));
+    }
+    void downloadEnded(bool) override
+    {
+        m_ui.hideLabel1();
+        m_ui.repaint();
+    }
+
+private:
+    VezerloUi& m_ui;
+};
+
+update::SelfUpdateRules ownRules()
+{
+    const ProductInfo& p = productInfo(Product::Assistant);
+    update::SelfUpdateRules rules;
+    rules.product = Product::Assistant;
+    rules.folder = p.installFolder;
+    rules.keepVersionFile = true;
+    rules.versionWidth = kVersionWidth;
+    rules.noListText = kNoList;
+    rules.renamerFailedText =
+        QStringLiteral("A(z) %1 nem indítható el, a program a régi változattal fut tovább.").arg(p.renamer);
+    return rules;
+}
 
 void tellRefused(VezerloUi& ui, const update::DownloadResult& r)
 {
@@ -68,23 +95,10 @@ void tellRefused(VezerloUi& ui, const update::DownloadResult& r)
         ui.showMessage(update::refusedSummaryText(r.refused));
 }
 
-bool startDetached(const QString& program, const QStringList& args, const QString& workingFolder)
-{
-    QProcess p;
-    p.setProgram(program);
-    p.setArguments(args);
-    p.setWorkingDirectory(workingFolder);
-    // The renaming program swaps only once this process has ended.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZELKORA_VARJ_PID"), QString::number(QCoreApplication::applicationPid()));
-    p.setProcessEnvironment(env);
-    return p.startDetached();
-}
-
 } // namespace
 
 UpdateManager::UpdateManager(FileSystem& fs, VezerloUi& ui, const Config& config)
-    : m_fs(fs), m_ui(ui), m_config(config), m_startRenamer(&startDetached)
+    : m_fs(fs), m_ui(ui), m_config(config), m_self(fs, config, ownRules())
 {
 }
 
@@ -97,7 +111,7 @@ QString UpdateManager::installFolder()
 
 QString UpdateManager::paddedVersion(const QString& text)
 {
-    return text.rightJustified(10, QLatin1Char('0'));
+    return text.rightJustified(kVersionWidth, QLatin1Char('0'));
 }
 
 update::HttpFetcher& UpdateManager::fetcher()
@@ -185,7 +199,7 @@ ClickOutcome UpdateManager::letoltGombClick(int sibling, const UpdateState& stat
     m_ui.Label1Beall(p.name + QStringLiteral(" frissítés letöltése folyamatban"));
 
     try {
-        ProgressLines progress(m_ui, true);
+        ProgressLines progress(m_ui);
         const update::DownloadRequest request{p.installFolder, serverAddress(p), list, false};
         const update::DownloadResult r =
             update::downloadListedFiles(m_fs, fetcher(), m_config, m_ui, progress, request);
@@ -222,7 +236,7 @@ ClickOutcome UpdateManager::letoltGombClick(int sibling, const UpdateState& stat
 OwnVersion UpdateManager::SajatFrissEll(const UpdateState& state) const
 {
     const QString folder = inDevelopmentFolder(state) ? installFolder() : state.ownFolder;
-    const FileFacts facts = m_fs.facts(inFolder(folder, kProgram));
+    const FileFacts facts = m_fs.facts(inFolder(folder, executableName(Product::Assistant, 0)));
     const QString own = state.knownVersions[kSiblingCount];
     if (facts.exists && !facts.isFolder) {
         const QString monthDay = facts.lastWrite().date().toString(QStringLiteral("MMdd"));
@@ -235,25 +249,21 @@ OwnVersion UpdateManager::SajatFrissEll(const UpdateState& state) const
 OwnUpdateOutcome UpdateManager::ownUpdateCheck(const UpdateState& state)
 {
     OwnUpdateOutcome out;
-    const ProductInfo& p = productInfo(Product::Assistant);
-    if (!m_fs.folderExists(p.installFolder))
+    if (!m_fs.folderExists(installFolder()))
         return out;
     try {
-        const update::ListFetch f =
-            update::fetchPublished(fetcher(), m_fs, p.installFolder, p.versionFile, serverAddress(p));
-        out.connectionLost = f.connectionLost;
-        if (f.notPublished || inDevelopmentFolder(state))
-            return out;
-        // The files are fetched into the install folder and the renaming
-        // program swaps in the folder it is started in: only an assistant
-        // running from its install folder can update itself.
-        if (state.ownFolder.compare(installFolder(), Qt::CaseInsensitive) != 0)
-            return out;
-        QString line;
-        if (!textfile::readFirstLine(m_fs, inFolder(installFolder(), p.versionFile), &line))
-            return out;
-        if (update::isNewerVersion(paddedVersion(line), state.ownVersionText))
-            SajatMagatFrissiti(state, out);
+        // Fetched into the install folder also from a developer's folder, but
+        // offered only to an assistant that runs from its install folder,
+        // where the renaming program swaps.
+        update::CheckRequest request;
+        request.ownVersion = state.ownVersionText;
+        request.runningFolder = state.ownFolder;
+        request.developmentFolder = update::DevelopmentFolder::NotOffered;
+        request.developmentMarker = m_config.developmentMarker;
+        const update::VersionCheck check = m_self.check(request);
+        out.connectionLost = check.connectionLost;
+        if (check.newer)
+            SajatMagatFrissiti(out);
     } catch (const IoError& e) {
         m_ui.hideLabel1();
         out.failure = e;
@@ -261,55 +271,19 @@ OwnUpdateOutcome UpdateManager::ownUpdateCheck(const UpdateState& state)
     return out;
 }
 
-void UpdateManager::SajatMagatFrissiti(const UpdateState& state, OwnUpdateOutcome& out)
+void UpdateManager::SajatMagatFrissiti(OwnUpdateOutcome& out)
 {
-    const ProductInfo& p = productInfo(Product::Assistant);
-    const QString list = inFolder(installFolder(), update::fileListName());
-    if (!m_fs.fileExists(list)) {
-        m_ui.showMessage(kNoList);
+    OwnUpdateLines lines(m_ui);
+    const update::SelfDownload download = m_self.download(lines);
+    out.connectionLost = out.connectionLost || download.connectionLost;
+    if (!download.programArrived)
         return;
-    }
-    m_ui.Label1Beall(QStringLiteral("Tervana frissítése folyamatban"));
-    ProgressLines quiet(m_ui, false);
-    const update::DownloadRequest request{installFolder(), serverAddress(p), list, true};
-    const update::DownloadResult result =
-        update::downloadListedFiles(m_fs, fetcher(), m_config, m_ui, quiet, request);
-    out.connectionLost = out.connectionLost || result.connectionLost;
-    m_ui.hideLabel1();
-    m_ui.repaint();
-    tellRefused(m_ui, result);
-    if (!result.programArrived) {
-        m_ui.showMessage(p.noProgramMessage);
-        return;
-    }
-    m_renamerArgs = QStringList{kWaitingProgram, kProgram, QStringLiteral("vissza"), kProgram};
-    for (const update::StagedFile& s : std::as_const(result.staged))
-        m_renamerArgs << m_fs.hostPath(s.staged) << m_fs.hostPath(s.installed);
-    m_fs.setCurrentFolder(state.ownFolder);
-    if (m_ui.confirm(QStringLiteral("Letöltöttem a Tervana legfrissebb verzióját. Újraindíthatom a programot?"))
-        && handOver(state)) {
-        out.handedOver = true;
-        return;
-    }
-    // Left waiting, the program file would look current to the next start,
-    // which would then fetch nothing and report a failed download. Without it
-    // the next start fetches the update again and offers it again.
-    m_fs.remove(inFolder(installFolder(), kWaitingProgram));
-    for (const update::StagedFile& s : std::as_const(result.staged))
-        m_fs.remove(s.staged);
-    m_renamerArgs.clear();
-}
-
-bool UpdateManager::handOver(const UpdateState& state)
-{
-    const QString renamer = inFolder(state.ownFolder, kRenamer);
-    if (!m_fs.fileExists(renamer)
-        || !m_startRenamer(m_fs.hostPath(renamer), m_renamerArgs, m_fs.hostPath(state.ownFolder))) {
-        m_ui.showMessage(QStringLiteral("A(z) %1 nem indítható el, a program a régi változattal fut tovább.")
-                             .arg(kRenamer));
-        return false;
-    }
-    return true;
+    const update::HandOver handOver = m_self.finish(m_ui.confirm(
+        QStringLiteral("Letöltöttem a %1 legfrissebb verzióját. Újraindíthatom a programot?")
+            .arg(productInfo(Product::Assistant).name)));
+    out.handedOver = handOver.kind == update::HandOver::Started;
+    if (handOver.kind == update::HandOver::Failed)
+        m_ui.showMessage(handOver.message);
 }
 
 // ---- News ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/IoError.h"
+#include "common/update/SelfUpdate.h"
 
 #include <QString>
 #include <QStringList>
@@ -112,15 +113,8 @@ public:
     // The check of the first activation; runs SajatMagatFrissiti when the
     // server's version is newer.
     OwnUpdateOutcome ownUpdateCheck(const UpdateState& state);
-    // The renaming program's arguments once our own update has arrived: the
-    // program pair, "vissza", the program to start, then a pair per loaded
-    // file waiting beside its place.
-    QStringList renamerArguments() const { return m_renamerArgs; }
-    // How the renaming program is started (tests run the real one and wait);
-    // false when it could not be started.
-    using RenamerStart = std::function<bool(const QString& program, const QStringList& args,
-                                            const QString& workingFolder)>;
-    void setRenamerStart(RenamerStart start) { m_startRenamer = std::move(start); }
+    // How the renaming program is started (tests run the real one and wait).
+    void setRenamerStart(update::SelfUpdate::Starter start) { m_self.setStarter(std::move(start)); }
 
     // ---- News ----
     // Fetches the news when `fetch` is set, then reads the local copy (the
@@ -129,22 +123,21 @@ public:
 
     // Our install folder, fixed: the version file, list and news land there.
     static QString installFolder();
-    // Padded with leading "0" to ten characters: "5.1" -> "00000005.1".
+    // Padded with leading "0" to ten characters, as the server's version
+    // text is compared: "5.1" -> "00000005.1".
     static QString paddedVersion(const QString& text);
 
 private:
     update::HttpFetcher& fetcher();
     bool inDevelopmentFolder(const UpdateState& state) const;
     QString serverAddress(const ProductInfo& p) const;
-    void SajatMagatFrissiti(const UpdateState& state, OwnUpdateOutcome& outcome);
-    bool handOver(const UpdateState& state);
+    void SajatMagatFrissiti(OwnUpdateOutcome& outcome);
 
     FileSystem& m_fs;
     VezerloUi& m_ui;
     const Config& m_config;
     std::unique_ptr<update::HttpFetcher> m_fetcher;
-    RenamerStart m_startRenamer;
-    QStringList m_renamerArgs;
+    update::SelfUpdate m_self;
 };
 
 } // namespace vx::assistant

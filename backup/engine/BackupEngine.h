@@ -4,12 +4,14 @@
 #include "backup/engine/Prune.h"
 #include "common/Catalogue.h"
 #include "common/Config.h"
+#include "common/update/SelfUpdate.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace vx {
@@ -139,6 +141,10 @@ public:
     int foPosition() const { return m_foPos; }
     int foMaximum() const { return m_foMax; }
 
+    // ---- The tool's update of itself (UpdateCheck.cpp) ----
+    // In ProgramFolder, as it is at the first call.
+    update::SelfUpdate& selfUpdate();
+
 private:
     void applyRetention();
     QString busyMessage() const;
@@ -148,6 +154,7 @@ private:
     Config m_config;
     int m_foPos = 0;
     int m_foMax = 100;
+    std::unique_ptr<update::SelfUpdate> m_selfUpdate;
 };
 
 } // namespace vx::backup

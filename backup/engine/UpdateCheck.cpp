@@ -1,7 +1,6 @@
 #include "backup/engine/UpdateCheck.h"
 
-#include "common/DFuggvenyek.h"
-
+#include "backup/engine/BackupEngine.h"
 #include "common/FileSystem.h"
 #include "common/Siblings.h"
 #include "common/update/VersionText.h"
@@ -12,17 +11,34 @@ namespace {
 
 const QString kVersionNumber = QStringLiteral("25.01");
 
-QString versionFile(const QString& programFolder)
-{
-    return programFolder + QStringLiteral("\\vaultixver.txt");
-}
-
 QString monthDay(const QString& dateText)
 {
     return dateText.mid(5, 2) + dateText.mid(8, 2);
 }
 
 } // namespace
+
+update::SelfUpdateRules selfUpdateRules(const QString& programFolder)
+{
+    update::SelfUpdateRules rules;
+    rules.product = Product::Backup;
+    rules.folder = programFolder;
+    rules.keepVersionFile = false;
+    rules.failureCounter = QStringLiteral("inthiba.dta");
+    rules.noListText = QStringLiteral("Nincs letölthető fájl lista.");
+    rules.renamerFailedText = QStringLiteral("A %1 nem indítható el, az új verzió nem települt.")
+                                  .arg(productInfo(Product::Backup).renamer);
+    return rules;
+}
+
+update::SelfUpdate& BackupEngine::selfUpdate()
+{
+    // Made once the own folder is known; what it has downloaded waits in it
+    // for the rest of the run.
+    if (!m_selfUpdate)
+        m_selfUpdate = std::make_unique<update::SelfUpdate>(m_fs, m_config, selfUpdateRules(values.ProgramFolder));
+    return *m_selfUpdate;
+}
 
 QString ownExeDateText(FileSystem& fs, const QString& programFolder)
 {
@@ -42,26 +58,24 @@ bool updateCheckDue(const QString& todayText, const QString& exeDateText)
     return monthDay(todayText) != monthDay(exeDateText);
 }
 
-QString takeServerVersion(FileSystem& fs, const QString& programFolder)
+bool serverLabelNewer(const QString& labelLocal, const QString& labelNet)
 {
-    return update::readVersionFile(fs, versionFile(programFolder), true).value_or(QString());
+    return QString::compare(labelLocal.left(9), labelNet.left(9), Qt::CaseSensitive) < 0;
 }
 
 UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
                                   const QString& todayText, bool offline,
                                   const ListFetch& listFetch)
 {
-    const QString own = ownVersionText(fs, programFolder);
-    bool fetched = false;
-    if (updateCheckDue(todayText, ownExeDateText(fs, programFolder)) && !offline) {
-        listFetch();
-        fetched = true;
-    }
-    const QString server = takeServerVersion(fs, programFolder);
+    update::CheckRequest request;
+    request.ownVersion = ownVersionText(fs, programFolder);
+    request.runningFolder = programFolder;
+    request.fetch = updateCheckDue(todayText, ownExeDateText(fs, programFolder)) && !offline;
+    const update::VersionCheck c = update::checkVersion(fs, selfUpdateRules(programFolder), request, listFetch);
     UpdateNotice notice;
-    if (update::isNewerVersion(server, own)) {
-        notice.kind = fetched ? UpdateNotice::Dialog : UpdateNotice::Notice;
-        notice.labelNet = server + QStringLiteral(" verzió");
+    if (c.newer) {
+        notice.kind = c.fetched ? UpdateNotice::Dialog : UpdateNotice::Notice;
+        notice.labelNet = c.serverVersion + QStringLiteral(" verzió");
     }
     return notice;
 }
@@ -69,24 +83,36 @@ UpdateNotice automaticUpdateCheck(FileSystem& fs, const QString& programFolder,
 ButtonOutcome updateButtonCheck(FileSystem& fs, const QString& programFolder, const QString& marker,
                                 bool offline, const ListFetch& listFetch)
 {
+    update::CheckRequest request;
+    request.ownVersion = ownVersionText(fs, programFolder);
+    request.runningFolder = programFolder;
+    request.fetch = !offline;
+    request.developmentFolder = update::DevelopmentFolder::NotFetched;
+    request.developmentMarker = marker;
+    const update::VersionCheck c = update::checkVersion(fs, selfUpdateRules(programFolder), request, listFetch);
     ButtonOutcome outcome;
-    if (IsDevelopmentTarget(programFolder, marker))
+    if (c.skipped)
         return outcome;
-    const bool unreachable = !offline && listFetch();
-    const QString server = takeServerVersion(fs, programFolder);
     if (offline) {
         outcome.kind = ButtonOutcome::Offline;
         return outcome;
     }
     // The dialog would show a bare " verzió" and, at "&Letöltés", a missing
     // or stale list: tell the user what really happened.
-    if (unreachable) {
+    if (c.connectionLost) {
         outcome.kind = ButtonOutcome::Unreachable;
         return outcome;
     }
     outcome.kind = ButtonOutcome::Dialog;
-    outcome.labelNet = server + QStringLiteral(" verzió");
+    // Nothing published is no failure: the dialog opens, knowing no version
+    // on the server.
+    outcome.labelNet = c.notPublished ? unknownVersionLabel() : c.serverVersion + QStringLiteral(" verzió");
     return outcome;
+}
+
+QString unknownVersionLabel()
+{
+    return QStringLiteral("Ismeretlen");
 }
 
 QString unreachableServerText()

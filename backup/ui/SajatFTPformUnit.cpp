@@ -4,16 +4,10 @@
 #include "common/FileSystem.h"
 #include "widgets/FixedFont.h"
 #include "widgets/AccessibleNames.h"
-#include "common/update/HttpFetcher.h"
-#include "common/IoError.h"
-#include "common/update/ListaBetoltes.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MsgBox.h"
 #include "widgets/TextColour.h"
-#include "backup/engine/SelfUpdate.h"
-#include "common/update/ServerLayout.h"
 #include "backup/engine/UpdateCheck.h"
-#include "common/update/UpdateDownload.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -33,7 +27,7 @@ namespace vx::backup {
 
 namespace {
 
-const QString kUnknown = QStringLiteral("Ismeretlen");
+const QString kUnknown = unknownVersionLabel();
 
 QLabel* label(QWidget* parent, const char* objectName, const QString& text, bool bold)
 {
@@ -81,7 +75,7 @@ void placeBeside(QLabel* caption, QLineEdit* field)
 } // namespace
 
 TSajatFTPform::TSajatFTPform(BackupEngine& engine, QWidget* parent)
-    : QDialog(parent), m_engine(engine), m_waitPid(QCoreApplication::applicationPid())
+    : QDialog(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("SajatFTPform"));
     setWindowTitle(QStringLiteral("Program frissítés"));
@@ -132,11 +126,9 @@ TSajatFTPform::TSajatFTPform(BackupEngine& engine, QWidget* parent)
 
 TSajatFTPform::~TSajatFTPform() = default;
 
-update::HttpFetcher& TSajatFTPform::fetcher()
+void TSajatFTPform::setRenamerWaitPid(qint64 pid)
 {
-    if (!m_fetcher)
-        m_fetcher = std::make_unique<update::HttpFetcher>(m_engine.config());
-    return *m_fetcher;
+    m_engine.selfUpdate().setWaitPid(pid);
 }
 
 void TSajatFTPform::showEvent(QShowEvent* event)
@@ -197,13 +189,9 @@ void TSajatFTPform::FormActivate()
     repaint();
 }
 
-bool TSajatFTPform::ListaBetoltesHTTP()
+update::ListFetch TSajatFTPform::ListaBetoltesHTTP()
 {
-    quint8 vegzett = 0;
-    return update::ListaBetoltesHTTP(fetcher(), m_engine.fs(), m_engine.values.ProgramFolder, vegzett,
-                              update::serverFolder(update::Product::Backup).versionFile,
-                              update::folderAddress(m_engine.config().updateBaseUrl,
-                                                    update::Product::Backup));
+    return m_engine.selfUpdate().fetchList();
 }
 
 void TSajatFTPform::LetoltesGombClick()
@@ -215,44 +203,34 @@ void TSajatFTPform::LetoltesHTTP()
 {
     LetoltesGomb->setEnabled(false);
     sikeres_letoltes = false;
-    FileSystem& fs = m_engine.fs();
-    const QString folder = m_engine.values.ProgramFolder;
-    generalErrorBox([&] {
-        const qint32 counter = readFailureCounter(fs, folder);
-        const QString list = folder + QLatin1Char('\\') + update::fileListName();
-        if (!fs.fileExists(list)) {
-            writeFailureCounter(fs, folder, counter + 1);
-            MsgBox::information(this, QStringLiteral("Nincs letölthető fájl lista."));
-            return;
-        }
-        Eszoveg->setText(QStringLiteral("Fájlok letöltése. Türelmet kérek..."));
-        Eszoveg->repaint();
+    update::SelfUpdate& self = m_engine.selfUpdate();
+    generalErrorBox([&] { self.download(*this); });
+    sikeres_letoltes = self.waiting();
+}
 
-        const update::DownloadRequest request{
-            folder, update::folderAddress(m_engine.config().updateBaseUrl, update::Product::Backup), list,
-            true};
-        const update::DownloadResult result =
-            update::downloadListedFiles(fs, fetcher(), m_engine.config(), *this, *this, request);
-        sikeres_letoltes = result.programArrived;
-        m_staged = result.staged;
+void TSajatFTPform::downloadStarting()
+{
+    Eszoveg->setText(QStringLiteral("Fájlok letöltése. Türelmet kérek..."));
+    Eszoveg->repaint();
+}
 
-        Eszoveg->setText(QStringLiteral("A letöltés befejeződött."));
-        if (sikeres_letoltes) {
-            Eszoveg->setText(QStringLiteral("Nyomja meg a \"Telepítés\" gombot!"));
-            MegseGomb->setText(QStringLiteral("&Telepítés"));
-            MegseGomb->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-            if (MegseGomb->isEnabled())
-                MegseGomb->setFocus();
-            removeFailureCounter(fs, folder);
-        } else {
-            writeFailureCounter(fs, folder, counter + 1);
-        }
-        EFajlnev->clear();
-        // Each refusal would only flash by in the status line: they are told
-        // together once the download is over.
-        if (!result.refused.isEmpty())
-            MsgBox::information(this, update::refusedSummaryText(result.refused));
-    });
+void TSajatFTPform::downloadEnded(bool programArrived)
+{
+    Eszoveg->setText(QStringLiteral("A letöltés befejeződött."));
+    if (programArrived) {
+        Eszoveg->setText(QStringLiteral("Nyomja meg a \"Telepítés\" gombot!"));
+        showButtonAs(true);
+        if (MegseGomb->isEnabled())
+            MegseGomb->setFocus();
+    }
+    EFajlnev->clear();
+}
+
+void TSajatFTPform::showButtonAs(bool install)
+{
+    MegseGomb->setText(install ? QStringLiteral("&Telepítés") : QStringLiteral("&Mégse"));
+    MegseGomb->setIcon(style()->standardIcon(install ? QStyle::SP_DialogApplyButton
+                                                     : QStyle::SP_DialogCancelButton));
 }
 
 void TSajatFTPform::MegseGombClick()
@@ -270,18 +248,20 @@ bool TSajatFTPform::FormCloseQuery()
 {
     if (!sikeres_letoltes)
         return true;
-    if (!startRenamer(m_engine.fs(), m_engine.values.ProgramFolder, m_waitPid, m_staged)) {
-        // Ending now would leave the user without the new version and
-        // without a running tool.
-        MsgBox::critical(this, QStringLiteral("A Zelkora.exe nem indítható el, az új verzió nem "
-                                              "települt. A letöltött Vaultix.ex a program mappájában "
-                                              "maradt."));
+    const update::HandOver handOver = m_engine.selfUpdate().finish(true);
+    if (handOver.kind == update::HandOver::Started) {
+        if (m_endTool)
+            m_endTool();
+        else
+            QCoreApplication::exit(0);
         return true;
     }
-    if (m_endTool)
-        m_endTool();
-    else
-        QCoreApplication::exit(0);
+    // Ending now would leave the user without the new version and without a
+    // running tool; nothing waits any more.
+    sikeres_letoltes = false;
+    showButtonAs(false);
+    if (handOver.kind == update::HandOver::Failed)
+        MsgBox::critical(this, handOver.message);
     return true;
 }
 

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "common/update/DownloadObserver.h"
-#include "common/update/UpdateDownload.h"
-#include "common/Messenger.h"
+#include "common/update/ListaBetoltes.h"
+#include "common/update/SelfUpdate.h"
 
 #include <QDialog>
 
 #include <functional>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-
-namespace vx::update {
-class HttpFetcher;
-}
 
 namespace vx::backup {
 
@@ -24,8 +18,9 @@ class BackupEngine;
 
 // "Program frissítés": the server's version beside the installed one, the
 // download of the tool's newer files, and the hand-over to the renaming
-// program once a program file has arrived.
-class TSajatFTPform : public QDialog, public Messenger, public update::DownloadObserver
+// program once a program file has arrived. The engine's self-update does the
+// work; the dialog shows its progress, messages and questions.
+class TSajatFTPform : public QDialog, public update::SelfUpdateUi
 {
     Q_OBJECT
 
@@ -51,9 +46,11 @@ public:
     QPushButton* MegseGomb;
 
     void FormActivate();
-    // Fetches "vaultixver.txt" and "filelist.txt" into the own folder; a
-    // connection failure is passed over (true), other failures throw IoError.
-    bool ListaBetoltesHTTP();
+    // Fetches "vaultixver.txt" and "filelist.txt" into the own folder. A
+    // connection failure is passed over and a missing version file means that
+    // nothing is published (both told in the result); other failures throw
+    // IoError.
+    update::ListFetch ListaBetoltesHTTP();
     void LetoltesGombClick();
     void LetoltesHTTP();
     void MegseGombClick();
@@ -64,30 +61,28 @@ public:
     // otherwise), and which process the renaming program waits for (this one
     // otherwise).
     void setEndTool(std::function<void()> endTool) { m_endTool = std::move(endTool); }
-    void setRenamerWaitPid(qint64 pid) { m_waitPid = pid; }
+    void setRenamerWaitPid(qint64 pid);
 
-    // ---- Messenger (the download's questions and messages) ----
+    // ---- SelfUpdateUi (the download's questions, messages and progress) ----
     void showMessage(const QString& text) override;
     bool confirm(const QString& question) override;
-    // ---- DownloadObserver ----
     void fileFetching(const QString& localName) override;
+    void downloadStarting() override;
+    void downloadEnded(bool programArrived) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
-    update::HttpFetcher& fetcher();
     void centreUnder(QLabel* label, const QLabel* image);
     void loadPicture(QLabel* image, const QString& fileName, bool transparent);
     bool generalErrorBox(const std::function<void()>& action);
+    // MegseGomb as "&Telepítés" while an update waits, "&Mégse" otherwise.
+    void showButtonAs(bool install);
 
     BackupEngine& m_engine;
-    std::unique_ptr<update::HttpFetcher> m_fetcher;
     std::function<void()> m_endTool;
-    // Loaded files fetched beside their places, swapped in with the program.
-    QList<update::StagedFile> m_staged;
-    qint64 m_waitPid = 0;
 };
 
 } // namespace vx::backup

@@ -510,15 +510,16 @@ private Q_SLOTS:
         serve(QStringLiteral("orvexassist/Orvexassist.ex"), newProgram);
 
         QStringList seenArgs;
-        updates().setRenamerStart([&](const QString& program, const QStringList& args, const QString& folder) {
-            seenArgs = args;
+        updates().setRenamerStart([&](const StartRequest& request) {
+            seenArgs = request.arguments;
             QProcess z;
-            z.setWorkingDirectory(folder);
+            z.setWorkingDirectory(drive().fs->hostPath(request.workFolder));
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("ZELKORA_UZENETEK"), drive().outside() + QStringLiteral("/zelkora.log"));
             z.setProcessEnvironment(env);
-            z.start(program, args);
-            return z.waitForFinished(30000) && z.exitCode() == 0;
+            z.start(drive().fs->hostPath(request.program), request.arguments);
+            const bool swapped = z.waitForFinished(30000) && z.exitCode() == 0;
+            return StartResult{swapped ? StartResult::Started : StartResult::Failed, {}};
         });
         m_engine->SajatFrissEll();
         m_engine->ownUpdateCheck();

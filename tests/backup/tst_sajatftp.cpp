@@ -365,6 +365,50 @@ private Q_SLOTS:
         QVERIFY(!d.isVisible());
         QCOMPARE(MsgBox::recordedTexts().size(), 1);
         QVERIFY(MsgBox::recordedTexts().first().startsWith(QStringLiteral("A Zelkora.exe nem indítható el")));
+
+        // Nothing is left waiting that the next run would take for current:
+        // it fetches the update again and offers it again.
+        QVERIFY(!QFile::exists(s.host(QStringLiteral("Vaultix.ex"))));
+        QVERIFY(!d.sikeres_letoltes);
+        QCOMPARE(d.MegseGomb->text(), QStringLiteral("&Mégse"));
+        BackupEngine nextRun(s.fs, s.ui, s.config);
+        nextRun.initValues(QDate(2025, 1, 16), {QStringLiteral("Vaultix.exe")});
+        TSajatFTPform again(nextRun);
+        again.ListaBetoltesHTTP();
+        again.LetoltesGomb->click();
+        QVERIFY(again.sikeres_letoltes);
+        QCOMPARE(s.localBytes(QStringLiteral("Vaultix.ex")), QByteArray("uj"));
+    }
+
+    // A server that publishes no version of the tool: nothing is wrong, so
+    // the start-up check says nothing, and the button's dialog knows no
+    // version on the server and no list left from an earlier release.
+    void nothingPublished()
+    {
+        Site s;
+        s.local(QStringLiteral("Vaultix.exe"), "exe", QDate(2024, 1, 15));
+        s.local(QStringLiteral("filelist.txt"), "Vaultix.ex\tVaultix.ex\t0000.00.00\r\n");
+        BackupWindows w(s.fs, s.config, {QStringLiteral("Vaultix.exe")});
+        w.foform().setToday(QDate(2025, 1, 16));
+        int opened = 0;
+        QString shown;
+        whenModal(&w.sajatFtpForm(), [&] {
+            ++opened;
+            shown = w.sajatFtpForm().LabelNet->text();
+            w.sajatFtpForm().LetoltesGomb->click();
+            w.sajatFtpForm().reject();
+        });
+        w.foform().show();
+        QVERIFY(QTest::qWaitFor([&] { return w.foform().isActivated(); }));
+        QTRY_VERIFY(!QFile::exists(s.host(QStringLiteral("filelist.txt"))));
+        QCOMPARE(s.server.requests(), QStringList{QStringLiteral("/update/vaultix/vaultixver.txt")});
+        QVERIFY(MsgBox::recordedTexts().isEmpty());
+        QCOMPARE(opened, 0);
+
+        w.foform().ProgFrissGomb->click();
+        QCOMPARE(opened, 1);
+        QCOMPARE(shown, QStringLiteral("Ismeretlen"));
+        QCOMPARE(MsgBox::recordedTexts(), QStringList{QStringLiteral("Nincs letölthető fájl lista.")});
     }
 
     // The main window's start-up check and its button.

@@ -1,5 +1,5 @@
 #include "common/FileSystem.h"
-#include "backup/engine/SelfUpdate.h"
+#include "common/update/SelfUpdate.h"
 #include "tests/support/TempPrefix.h"
 #include "backup/engine/UpdateCheck.h"
 
@@ -85,7 +85,7 @@ private Q_SLOTS:
             fetched = true;
             if (!server.isEmpty())
                 f.versionFile(server.toLatin1() + "\r\n");
-            return false;
+            return update::ListFetch{};
         });
         QCOMPARE(fetched, fetches);
         QCOMPARE(int(n.kind), kind);
@@ -102,7 +102,7 @@ private Q_SLOTS:
         auto fetch = [&] {
             ++fetches;
             f.versionFile("25.01.0115\r\n");
-            return false;
+            return update::ListFetch{};
         };
         // Same version on the server: the dialog opens anyway.
         ButtonOutcome o = updateButtonCheck(f.fs, kProg, QStringLiteral("C:\\FEJLESZTES"), false, fetch);
@@ -112,13 +112,13 @@ private Q_SLOTS:
         QVERIFY(!f.hasVersionFile());
 
         // Nothing fetched: an empty first line.
-        o = updateButtonCheck(f.fs, kProg, {}, false, [] { return false; });
+        o = updateButtonCheck(f.fs, kProg, {}, false, [] { return update::ListFetch{}; });
         QCOMPARE(o.labelNet, QStringLiteral(" verzió"));
 
         // The server cannot be reached: said so, no dialog, and a version file
         // left from earlier is not taken for the server's answer.
         f.versionFile("25.02.0301\r\n");
-        o = updateButtonCheck(f.fs, kProg, {}, false, [] { return true; });
+        o = updateButtonCheck(f.fs, kProg, {}, false, [] { return update::ListFetch{true, false}; });
         QCOMPARE(o.kind, ButtonOutcome::Unreachable);
         QVERIFY(!f.hasVersionFile());
 
@@ -154,14 +154,15 @@ private Q_SLOTS:
     void failureCounter()
     {
         Folder f;
-        QCOMPARE(readFailureCounter(f.fs, kProg), 0);
-        writeFailureCounter(f.fs, kProg, 3);
+        const QString counter = kProg + QLatin1Char('\\') + selfUpdateRules(kProg).failureCounter;
+        QCOMPARE(update::readFailureCounter(f.fs, counter), 0);
+        update::writeFailureCounter(f.fs, counter, 3);
         QCOMPARE(f.prefix.read(kProg + QStringLiteral("\\inthiba.dta")), QByteArray("\x03\x00\x00\x00", 4));
-        QCOMPARE(readFailureCounter(f.fs, kProg), 3);
-        removeFailureCounter(f.fs, kProg);
-        QCOMPARE(readFailureCounter(f.fs, kProg), 0);
+        QCOMPARE(update::readFailureCounter(f.fs, counter), 3);
+        update::removeFailureCounter(f.fs, counter);
+        QCOMPARE(update::readFailureCounter(f.fs, counter), 0);
         f.prefix.write(kProg + QStringLiteral("\\inthiba.dta"), "\x05\x00");
-        QCOMPARE(readFailureCounter(f.fs, kProg), 0);
+        QCOMPARE(update::readFailureCounter(f.fs, counter), 0);
     }
 };
 
