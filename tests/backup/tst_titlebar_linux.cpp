@@ -42,7 +42,8 @@ QList<quint32> motifHints(QWidget* window)
 
 } // namespace
 
-// Runs on a private X server, as the dialog meets a window manager there.
+// Runs on a private X server, as the dialog meets a window manager there;
+// on Windows the window flags alone do it.
 class TestTitleBar : public QObject
 {
     Q_OBJECT
@@ -109,4 +110,4 @@ int main(int argc, char** argv)
     return rc;
 }
 
-#include "tst_titlebar.moc"
+#include "tst_titlebar_linux.moc"
