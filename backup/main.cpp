@@ -1,6 +1,7 @@
 #include "backup/engine/CommandLine.h"
 #include "common/Config.h"
 #include "common/DriveMap.h"
+#include "common/ParentConsole.h"
 #include "common/ProgramFile.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ QStringList rawArguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    vx::attachParentConsole();
     const QString folder = vx::programFileFolder(argv[0]);
     const QString configFile = folder + QLatin1Char('/') + vx::Config::fileName();
     if (vx::backup::isCommandLineRun(rawArguments(argc, argv))) {

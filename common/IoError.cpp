@@ -19,7 +19,10 @@ int winErrorFromErrno(int err)
     case EEXIST: return ErrFileExists;
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return ErrDiskFull;
+#ifdef EDQUOT // not in the Windows C run-time: a quota arrives there as 1816
+    case EDQUOT:
+#endif
+        return ErrDiskFull;
     default: return ErrGeneral;
     }
 }
@@ -28,8 +31,10 @@ QString ioErrorReason(int winError, int hostError)
 {
     switch (hostError) {
     case ENOSPC: return QStringLiteral("Megtelt a lemez: nincs elég szabad hely.");
+#ifdef EDQUOT
     case EDQUOT:
         return QStringLiteral("Elfogyott a felhasználónak engedélyezett lemezterület (kvóta).");
+#endif
     case EFBIG:
         return QStringLiteral("A fájl nagyobb lenne, mint amekkorát a rendszer itt megenged.");
     case EROFS: return QStringLiteral("A meghajtó csak olvasható.");

@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 using namespace vx;
 using namespace vx::assistant;
@@ -25,6 +27,9 @@ namespace {
 // system does not allow that.
 bool makeReadOnly(const QString& hostFolder)
 {
+#ifndef Q_OS_LINUX
+    return QFile::setPermissions(hostFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+#else
     const QByteArray path = QFile::encodeName(hostFolder);
     if (geteuid() != 0)
         return QFile::setPermissions(hostFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -32,14 +37,19 @@ bool makeReadOnly(const QString& hostFolder)
         && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     return ownNamespace && mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
         && mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+#endif
 }
 
 void makeWritable(const QString& hostFolder)
 {
+#ifndef Q_OS_LINUX
+    QFile::setPermissions(hostFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#else
     if (geteuid() != 0)
         QFile::setPermissions(hostFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     else
         umount2(QFile::encodeName(hostFolder).constData(), MNT_DETACH);
+#endif
 }
 
 const QString kOwn = QStringLiteral("C:\\ORVEX");

@@ -9,8 +9,10 @@
 #include <QProcess>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 using namespace vx;
 
@@ -216,6 +218,9 @@ private Q_SLOTS:
 
     void secondBackupIntoOneTargetRefused()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("the first run is held up on a POSIX named pipe");
+#else
         test::TempPrefix prefix;
         office(prefix, company("Első Kft", "CEG1"));
         // The first run stops inside its copy until the test lets it go: a
@@ -243,10 +248,14 @@ private Q_SLOTS:
                  QByteArray(90, 'a'));
         // Free again once the first run has ended.
         QCOMPARE(run(prefix, backupArgs()).code, 0);
+#endif
     }
 
     void fileSizeLimitIsAnError()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("a file-size limit is a POSIX one");
+#else
         test::TempPrefix prefix;
         office(prefix, company("Első Kft", "CEG1"));
         prefix.write(QStringLiteral("D:\\ADAT\\CEG1\\ACNF2025.DTA"), QByteArray(300000, 'a'));
@@ -263,6 +272,7 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(u"megenged"_qs), qPrintable(r.err)); // the plain reason
         QVERIFY(tempsIn(prefix.host(QStringLiteral("D:\\MENTES"))).isEmpty());
         QVERIFY(!QFile::exists(prefix.host(QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1\\ACNF2025.DTA"))));
+#endif
     }
 
     void climbingCompanyNamedOnStandardError()

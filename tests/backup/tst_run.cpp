@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 using namespace vx;
 using namespace vx::backup;
@@ -183,6 +185,9 @@ private Q_SLOTS:
 
     void failedCopyKeepsPreviousBackup()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("the disk is filled through a file-size limit, which Windows lacks");
+#else
         Office o;
         o.prefix.write(QStringLiteral("D:\\ADAT\\CEG1\\ACNF2024.DTA"), QByteArray(4000, 'a'));
         o.engine.MentesGombClick();
@@ -207,6 +212,7 @@ private Q_SLOTS:
         QCOMPARE(o.prefix.read(o.backupOf(QStringLiteral("ACNF2024.DTA"))), QByteArray(4000, 'a'));
         const QDir folder(o.prefix.host(QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1")));
         QVERIFY(folder.entryList({QStringLiteral("*.vxtmp")}, QDir::Files).isEmpty());
+#endif
     }
 
     void badListsStopOrSkip()

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <memory>
 
+#ifdef Q_OS_UNIX
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 using namespace vx;
 
@@ -228,6 +230,9 @@ void TestCatalogue::readOnlyListReported()
 
 void TestCatalogue::unopenableWorkFileReported()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("a local socket in the file's place is a POSIX one");
+#else
     // Something that is there but opens as no file: a socket in its place.
     m_drives->mkdir(QStringLiteral("C:\\LEDRAWIN"));
     const QByteArray path = QFile::encodeName(m_drives->host(QStringLiteral("C:\\LEDRAWIN\\MUNKADIR.TXT")));
@@ -244,6 +249,7 @@ void TestCatalogue::unopenableWorkFileReported()
     QCOMPARE(m_messenger.messages.size(), 1);
     QVERIFY(m_messenger.messages.first().startsWith(u"I/O hiba="_qs));
     QVERIFY(m_messenger.messages.first().endsWith(u" Fájl: C:\\LEDRAWIN\\MUNKADIR.TXT"_qs));
+#endif
 }
 
 void TestCatalogue::workFolderAsWritten()

@@ -64,6 +64,7 @@ QByteArray readHost(const QString& host)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+#ifdef Q_OS_UNIX
 // Gives a folder back an earlier modification time, as a change in the same
 // tick of the file system's clock leaves it.
 void setFolderTime(const QString& host, const struct timespec& t)
@@ -78,6 +79,7 @@ struct timespec folderTime(const QString& host)
     ::stat(QFile::encodeName(host).constData(), &st);
     return st.st_mtim;
 }
+#endif
 
 } // namespace
 
@@ -287,6 +289,9 @@ void TestFileSystem::externalChangeInSameTickFound()
     // Another program adds a file to a folder just listed, and the folder's
     // time does not move on (a coarse clock). The new file must still be
     // found: a listing taken while its folder was fresh is not trusted.
+#ifndef Q_OS_UNIX
+    QSKIP("the folder's time is set back through a POSIX call");
+#else
     const QString folder = m_prefix->c + QStringLiteral("/KOZOS");
     QVERIFY(QDir().mkpath(folder));
     // However slow the machine, the listing below is taken while the folder's
@@ -298,6 +303,7 @@ void TestFileSystem::externalChangeInSameTickFound()
     makeFile(folder + QStringLiteral("/Masik.dta"));
     setFolderTime(folder, listed);
     QVERIFY(m_fs->fileExists(QStringLiteral("C:\\KOZOS\\MASIK.DTA")));
+#endif
 }
 
 void TestFileSystem::renameAndRemoveKeepCacheRight()

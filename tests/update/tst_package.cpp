@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 using namespace vx;
 
@@ -225,6 +227,9 @@ private Q_SLOTS:
     // the previous file stays whole and nothing of the attempt is left.
     void failureHalfwayKeepsThePreviousFile()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("the disk is filled through a file-size limit, which Windows lacks");
+#else
         const QByteArray old(90000, 'r');
         drive().write(QStringLiteral("SIB/NAGY.DTA"), old);
         const QByteArray package = entryOf("NAGY.DTZ", mixed(150000));
@@ -248,6 +253,7 @@ private Q_SLOTS:
         QVERIFY(failed);
         QCOMPARE(drive().read(QStringLiteral("SIB/NAGY.DTA")), old);
         QCOMPARE(siblingFiles(), QStringList({QStringLiteral("c/SIB/NAGY.DTA")}));
+#endif
     }
 
     void packageThatCannotBeOpenedAsks()

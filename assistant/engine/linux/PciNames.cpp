@@ -12,10 +12,11 @@ namespace {
 
 // libpci reports a broken ID list through a handler that must not return (its
 // own ends the process). Ours jumps back to the look-up, which then gives up;
-// only libpci's C frames lie in between.
+// only libpci's C frames lie in between. The handler's type carries the GNU
+// attribute (clang holds an assignment to it), not the standard one.
 thread_local std::jmp_buf* t_pciJump = nullptr;
 
-[[noreturn]] void pciFatal(char*, ...)
+__attribute__((noreturn)) void pciFatal(char*, ...)
 {
     std::longjmp(*t_pciJump, 1);
 }

@@ -16,7 +16,9 @@ int MailHandover::LevelKuldes(const MailMessage& message) const
     HMODULE library = LoadLibraryW(L"MAPI32.DLL");
     if (!library)
         return -1;
-    auto send = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(library, "MAPISendMail"));
+    // Through void (*)(): GetProcAddress's own type says nothing of the real one.
+    auto send = reinterpret_cast<LPMAPISENDMAIL>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "MAPISendMail")));
     if (!send) {
         FreeLibrary(library);
         return 1;

@@ -48,4 +48,4 @@ int main(int argc, char** argv)
     return rc;
 }
 
-#include "tst_titlebar.moc"
+#include "tst_titlebar_linux.moc"

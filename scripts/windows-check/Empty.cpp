@@ -1,0 +1,1 @@
+// The source of scripts/check-windows's precompiled header target.
