@@ -73,4 +73,4 @@ int main(int argc, char** argv)
     return rc;
 }
 
-#include "tst_dialogframes.moc"
+#include "tst_dialogframes_linux.moc"
