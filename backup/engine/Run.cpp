@@ -1,5 +1,6 @@
 #include "backup/engine/BackupEngine.h"
 
+#include "backup/engine/BackupRun.h"
 #include "common/CodePage.h"
 #include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
@@ -10,6 +11,7 @@
 #include "common/TextFile.h"
 #include "common/WinFile.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace vx::backup {
@@ -161,6 +163,9 @@ void BackupEngine::Elemzes(bool tarolas)
     m_ui.setFileName(QString());
     m_ui.setCompanyName(QString());
     m_ui.repaint();
+    // Done only once the copies and their list are on the disk.
+    if (tarolas && m_run)
+        m_run->finish(hostCalls.flush);
     m_ui.logAdd(tarolas ? QStringLiteral("A mentés befejeződött")
                         : QStringLiteral("Az analízis befejeződött"));
     m_ui.logSelectLast();
@@ -195,6 +200,8 @@ BackupEngine::BackupResult BackupEngine::runBackup()
         subs.insert(QString::fromUtf16(info.targetSub));
     for (const QString& sub : std::as_const(subs))
         m_fs.removeLeftoverTemps(target + sub);
+    m_run = std::make_unique<BackupRun>(m_fs, target);
+    const auto runEnds = qScopeGuard([this] { m_run.reset(); });
     Elemzes(true);
     return BackupResult::Done;
 }

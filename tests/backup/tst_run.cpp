@@ -103,8 +103,9 @@ private Q_SLOTS:
         backupLog[0] = QStringLiteral("LEDRAWIN mentése");
         backupLog.last() = QStringLiteral("A mentés befejeződött");
         QCOMPARE(o.ui.log, backupLog);
-        // Only the fixed file, met again in 2025 after its 2024 copy, is asked about.
-        QCOMPARE(o.ui.overwriteAsked, QStringList({o.backupOf(QStringLiteral("ERTEKCSK.DTA"))}));
+        // The fixed file, met again in 2025 after its 2024 copy, is not asked
+        // about: the run has just written it from the same source.
+        QCOMPARE(o.ui.overwriteAsked, QStringList());
         // The doubled backslash of the target is one separator; the copy keeps
         // the name the recipe gives, not the source's spelling.
         QCOMPARE(o.prefix.read(o.backupOf(QStringLiteral("ACNF2024.DTA"))), QByteArray(100, 'a'));

@@ -1,0 +1,166 @@
+#include "backup/engine/Manifest.h"
+
+#include "common/IoError.h"
+#include "common/PathText.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace vx::backup {
+
+namespace {
+
+// The header is for whoever opens the file: what it is and how to check it.
+const char kHeader[] =
+    " mentés: a fájlok XXH128 ellenőrző összegei. Ellenőrzés ebben a mappában: "
+    "xxhsum -c vxmanifest.xxh\n"
+    "# Minden fájl előtt egy \"#=\" sor: a mérete byte-ban, a forrás módosítási ideje "
+    "(ns 1970 óta, UTC; \"-\": nem ismert) és a forrás.\n";
+const QByteArray kMeta = QByteArrayLiteral("#= ");
+constexpr int kHexDigits = 32;
+
+bool isHex(QByteArrayView v)
+{
+    return std::all_of(v.begin(), v.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+}
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char('?'));
+    text.replace(QLatin1Char('\r'), QLatin1Char('?'));
+    return text;
+}
+
+} // namespace
+
+QString Manifest::key(const QString& path)
+{
+    return foldName(path);
+}
+
+bool Manifest::canList(const QString& path)
+{
+    // xxhsum would take a leading backslash as an escaped name, and a line
+    // break would end the line.
+    return !path.isEmpty() && !path.startsWith(QLatin1Char('\\'))
+           && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
+void Manifest::add(ManifestEntry entry)
+{
+    const QString k = key(entry.path);
+    m_entries.insert(k, std::move(entry));
+}
+
+const ManifestEntry* Manifest::find(const QString& path) const
+{
+    auto it = m_entries.constFind(key(path));
+    return it == m_entries.constEnd() ? nullptr : &it.value();
+}
+
+QList<ManifestEntry> Manifest::entries() const
+{
+    QList<ManifestEntry> out = m_entries.values();
+    std::sort(out.begin(), out.end(),
+              [](const ManifestEntry& a, const ManifestEntry& b) { return a.path < b.path; });
+    return out;
+}
+
+QByteArray Manifest::toBytes() const
+{
+    QByteArray out;
+    out.reserve(256 + m_entries.size() * 160);
+    out += kManifestMark;
+    out += kHeader;
+    for (const ManifestEntry& e : entries()) {
+        out += kMeta;
+        out += QByteArray::number(e.size);
+        out += ' ';
+        out += e.sourceTimeNs == kUnknownTime ? QByteArray("-") : QByteArray::number(e.sourceTimeNs);
+        out += ' ';
+        out += oneLine(e.source).toUtf8();
+        out += '\n';
+        out += e.hex;
+        out += "  ";
+        out += e.path.toUtf8();
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<Manifest> Manifest::fromBytes(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(kManifestMark))
+        return std::nullopt;
+    Manifest m;
+    ManifestEntry meta;
+    bool haveMeta = false;
+    const QByteArrayView all(bytes);
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype end = all.indexOf('\n', at);
+        if (end < 0)
+            end = all.size();
+        QByteArrayView line = all.sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith(kMeta)) {
+            // "#= <size> <time> <source>"
+            const QByteArrayView rest = line.sliced(kMeta.size());
+            const qsizetype a = rest.indexOf(' ');
+            const qsizetype b = a < 0 ? -1 : rest.indexOf(' ', a + 1);
+            meta = ManifestEntry{};
+            haveMeta = false;
+            if (b < 0)
+                continue;
+            bool okSize = false;
+            meta.size = rest.first(a).toLongLong(&okSize);
+            const QByteArrayView time = rest.sliced(a + 1, b - a - 1);
+            bool okTime = time == "-";
+            if (!okTime)
+                meta.sourceTimeNs = time.toLongLong(&okTime);
+            meta.source = QString::fromUtf8(rest.sliced(b + 1));
+            haveMeta = okSize && okTime;
+            if (!haveMeta)
+                meta = ManifestEntry{};
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        // "<32 hex>  <path>"
+        if (line.size() > kHexDigits + 2 && line.at(kHexDigits) == ' '
+            && line.at(kHexDigits + 1) == ' ' && isHex(line.first(kHexDigits))) {
+            ManifestEntry e = haveMeta ? meta : ManifestEntry{};
+            e.hex = line.first(kHexDigits).toByteArray().toLower();
+            e.path = QString::fromUtf8(line.sliced(kHexDigits + 2));
+            m.add(std::move(e));
+        }
+        meta = ManifestEntry{};
+        haveMeta = false;
+    }
+    return m;
+}
+
+std::optional<Manifest> Manifest::read(const QString& hostFolder, int* error)
+{
+    if (error)
+        *error = 0;
+    QFile f(pathtext::joinHost(hostFolder, QString::fromUtf16(kManifestName)));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error && f.exists())
+            *error = ErrAccessDenied;
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = ErrGeneral;
+        return std::nullopt;
+    }
+    return fromBytes(bytes);
+}
+
+} // namespace vx::backup

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <limits>
+#include <optional>
+
+namespace vx::backup {
+
+// Every backup run leaves this list in the root of its target folder (in the
+// dated mode inside <base>\YYYYMMDD), written last of all: the files it
+// holds, each with its checksum, size and source. Its lines are those of
+// `xxhsum -c`, so the folder can be checked without the program; what that
+// tool does not read rides along in comment lines.
+inline constexpr char16_t kManifestName[] = u"vxmanifest.xxh";
+// The first line of the list begins with this: a folder holding the list
+// with that line is one of our backups.
+inline constexpr char kManifestMark[] = "# Vaultix";
+
+inline constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::min();
+
+struct ManifestEntry
+{
+    // Relative to the backup folder, names as the disk spells them, "/"
+    // between them.
+    QString path;
+    QByteArray hex; // XXH128, 32 lower-case hexadecimal digits
+    qint64 size = -1;
+    // The source's modification time when it was copied (nanoseconds since
+    // 1970, UTC); kUnknownTime for a file the run found in place.
+    qint64 sourceTimeNs = kUnknownTime;
+    QString source; // the source's path text
+};
+
+class Manifest
+{
+public:
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    qsizetype size() const { return m_entries.size(); }
+    // Replaces an entry of the same path (letter case aside).
+    void add(ManifestEntry entry);
+    const ManifestEntry* find(const QString& path) const;
+    bool contains(const QString& path) const { return m_entries.contains(key(path)); }
+    // In the order of their paths.
+    QList<ManifestEntry> entries() const;
+
+    QByteArray toBytes() const;
+    // Nothing when the bytes are not a list of ours.
+    static std::optional<Manifest> fromBytes(const QByteArray& bytes);
+    // The list of a host folder; nothing when it is missing or not ours, and
+    // then *error tells a list that is there but cannot be read.
+    static std::optional<Manifest> read(const QString& hostFolder, int* error = nullptr);
+
+    // Paths are found without regard to letter case, as the file names of
+    // the backup are.
+    static QString key(const QString& path);
+    // Whether a path can stand in a line of the list.
+    static bool canList(const QString& path);
+
+private:
+    QHash<QString, ManifestEntry> m_entries;
+};
+
+} // namespace vx::backup
