@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/engine/BackupUi.h"
+#include "backup/engine/Verify.h"
 #include "common/Catalogue.h"
 #include "common/Config.h"
 #include "common/HostIo.h"
@@ -99,6 +100,10 @@ public:
     // closing line the run writes the target's checksum list and puts it all
     // on the disk. Throws IoError.
     BackupResult runBackup();
+    // Reads back the target folder's files against its checksum list
+    // (Verification); a backup working in the folder is refused with a
+    // message (busy). Throws IoError.
+    VerifyResult runVerify(bool againstSource = false);
     void AnalizisGombClick() { Elemzes(false); }
     void MentesGombClick() { runBackup(); }
     // Saves the given log lines as "vxnaplo.txt" in ProgramFolder (or where

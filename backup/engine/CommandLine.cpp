@@ -62,6 +62,8 @@ public:
 struct Options
 {
     bool backup = false;
+    bool verify = false;
+    bool againstSource = false;
     QString target;
     bool haveTarget = false;
     int fromYear = kFirstYear;
@@ -75,7 +77,8 @@ struct Options
 const char kUsage[] =
     "Használat: Vaultix.exe --analyze|--backup [--target MAPPA] [--from-year ÉÉÉÉ]\n"
     "  [--siblings LEDRA2001,SOLVA2001,LEDRAWIN,TALLIXWIN,ROVANAWIN,PAYRIXWIN,SOLVAWIN]\n"
-    "  [--overwrite never|always|newer] [--log FÁJL]";
+    "  [--overwrite never|always|newer] [--log FÁJL]\n"
+    "       Vaultix.exe --verify [--against-source] [--target MAPPA] [--log FÁJL]";
 
 int usage(const QString& problem)
 {
@@ -89,6 +92,10 @@ int help()
     const QByteArray text = QByteArray(kUsage) + "\n\n"
         "  --analyze          felméri, mennyi a mentendő adat (az \"Analízis\" gomb)\n"
         "  --backup           elkészíti a mentést (a \"Mentés\" gomb)\n"
+        "  --verify           újraolvassa a mentés minden fájlját, és összeveti az\n"
+        "                     ellenőrző listájával (az \"Ellenőrzés\" gomb)\n"
+        "  --against-source   a --verify azt is megmondja, mely fájlok változtak\n"
+        "                     a mentés óta a forrásban\n"
         "  --target MAPPA     a mentés célmappája, meghajtóval együtt (például D:\\MENTES)\n"
         "  --from-year ÉÉÉÉ   az első mentett év, 2001 és 2025 között (alapérték: 2001)\n"
         "  --siblings LISTA   a mentett programok vesszővel elválasztva (alapérték: ahogy\n"
@@ -98,7 +105,8 @@ int help()
         "  --log FÁJL         a naplót fájlba is menti (puszta név: a program mappájába)\n"
         "  --help             ez a súgó\n\n"
         "A napló a szabványos kimenetre, az üzenetek a szabványos hibakimenetre kerülnek.\n"
-        "Kilépési kód: 0 a futás befejeződött, 1 hibával leállt, 2 hibás parancssor.\n";
+        "Kilépési kód: 0 a futás befejeződött, 1 hibával leállt, 2 hibás parancssor.\n"
+        "A --verify kilépési kódja 0, ha a mentés minden fájlja ép, különben 1.\n";
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     std::fflush(stdout);
     return 0;
@@ -136,6 +144,11 @@ std::optional<int> parse(const QStringList& args, Options& o)
         } else if (a == QStringLiteral("--backup")) {
             ++modes;
             o.backup = true;
+        } else if (a == QStringLiteral("--verify")) {
+            ++modes;
+            o.verify = true;
+        } else if (a == QStringLiteral("--against-source")) {
+            o.againstSource = true;
         } else if (a == QStringLiteral("--target")) {
             const auto v = value();
             if (!v)
@@ -190,7 +203,10 @@ std::optional<int> parse(const QStringList& args, Options& o)
         }
     }
     if (modes != 1)
-        return usage(QStringLiteral("Pontosan egy futás adható meg: --analyze vagy --backup."));
+        return usage(
+            QStringLiteral("Pontosan egy futás adható meg: --analyze, --backup vagy --verify."));
+    if (o.againstSource && !o.verify)
+        return usage(QStringLiteral("Az --against-source csak a --verify mellett adható meg."));
     return std::nullopt;
 }
 
@@ -242,6 +258,13 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
         engine.values.StartYear = o.fromYear;
         engine.values.XE6StartYear = std::max(o.fromYear, 2016);
 
+        if (o.verify) {
+            const VerifyResult r = engine.runVerify(o.againstSource);
+            if (r.busy)
+                return 1; // the message is out
+            saveLog();
+            return r.allWhole() ? 0 : 1;
+        }
         if (!o.backup) {
             engine.AnalizisGombClick();
         } else {

@@ -20,6 +20,13 @@ namespace {
 
 const QString kRule = QStringLiteral("---------------------");
 
+QString busyText(const QString& target, const QString& again)
+{
+    return QStringLiteral("A célmappába (%1) éppen egy másik mentés dolgozik. Várja meg, "
+                          "amíg befejeződik, és utána indítsa újra %2.")
+        .arg(target, again);
+}
+
 bool isPayrixSlot(int slot)
 {
     return slot == 7 || slot == 8 || (slot >= 12 && slot <= 25);
@@ -188,10 +195,7 @@ BackupEngine::BackupResult BackupEngine::runBackup()
     if (!m_fs.lockFolder(target, lock, &busy)) {
         if (!busy)
             throw IoError(ErrAccessDenied, target);
-        m_ui.showMessage(
-            QStringLiteral("A célmappába (%1) éppen egy másik mentés dolgozik. Várja meg, "
-                           "amíg befejeződik, és utána indítsa újra a mentést.")
-                .arg(target));
+        m_ui.showMessage(busyText(target, QStringLiteral("a mentést")));
         return BackupResult::Busy;
     }
     // With the target held, every temporary file in it is a killed run's.
@@ -204,6 +208,22 @@ BackupEngine::BackupResult BackupEngine::runBackup()
     const auto runEnds = qScopeGuard([this] { m_run.reset(); });
     Elemzes(true);
     return BackupResult::Done;
+}
+
+VerifyResult BackupEngine::runVerify(bool againstSource)
+{
+    // Held while it reads, so that no backup changes the folder under it; a
+    // folder that cannot be held (a read-only disk) is read all the same.
+    hostio::FolderLock lock;
+    bool busy = false;
+    if (!m_fs.lockFolder(target, lock, &busy) && busy) {
+        m_ui.showMessage(busyText(target, QStringLiteral("az ellenőrzést")));
+        VerifyResult r;
+        r.busy = true;
+        return r;
+    }
+    m_fs.forgetListings();
+    return Verification(m_fs, m_ui).run(target, againstSource);
 }
 
 void BackupEngine::saveLog(const QStringList& lines, const QString& pathText)

@@ -141,6 +141,7 @@ private Q_SLOTS:
             {"TallozasGomb", QStringLiteral("&Tallózás")},
             {"AnalizisGomb", QStringLiteral("&Analízis")},
             {"MentesGomb", QStringLiteral("&Mentés")},
+            {"EllenorzesGomb", QStringLiteral("&Ellenőrzés")},
             {"NaploNyomt", QStringLiteral("Napló mentés")},
             {"VisszaGomb", QStringLiteral("Visszatöltés")},
             {"ProgFrissGomb", QStringLiteral("Program friss. letöltése")},
@@ -362,6 +363,16 @@ private Q_SLOTS:
         QTest::mouseClick(f.NaploNyomt, Qt::LeftButton);
         const QString saved = t.file(QStringLiteral("C:\\VAULTIX\\vxnaplo.txt"));
         QVERIFY(saved.endsWith(QStringLiteral("---------------------\r\nA mentés befejeződött\r\n")));
+        QCOMPARE(MsgBox::recordedTexts(), QStringList());
+
+        // The check of the target, in the log: a backup of nothing left no
+        // checksum list, so there is nothing to check, which is no error.
+        MsgBox::clearRecorded();
+        QTest::mouseClick(f.EllenorzesGomb, Qt::LeftButton);
+        QCOMPARE(f.ListBox1->item(0)->text(), u"C:\\VAULTIX\\20300301\\ ellenőrzése"_qs);
+        QVERIFY(f.ListBox1->item(2)->text().contains(u"nincs mit ellenőrizni"_qs));
+        QCOMPARE(f.ListBox1->item(f.ListBox1->count() - 1)->text(),
+                 u"Az ellenőrzés befejeződött"_qs);
         QCOMPARE(MsgBox::recordedTexts(), QStringList());
     }
 
