@@ -107,8 +107,8 @@ public:
     void AnalizisGombClick() { Elemzes(false); }
     void MentesGombClick() { runBackup(); }
     // Saves the given log lines as "vxnaplo.txt" in ProgramFolder (or where
-    // pathText says); throws IoError.
-    void saveLog(const QStringList& lines, const QString& pathText = {});
+    // pathText says); returns the file's full path text. Throws IoError.
+    QString saveLog(const QStringList& lines, const QString& pathText = {});
 
     // What a run asks of the host beyond plain files; a test puts a file
     // system without links or a disk that fails its flush here.

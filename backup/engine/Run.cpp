@@ -14,6 +14,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vx::backup {
 
 namespace {
@@ -149,11 +151,13 @@ void BackupEngine::Elemzes(bool tarolas)
     m_ui.companyFigures();
     m_ui.logClear();
 
+    int visited = 0;
     for (const int slot : slotVisitOrder()) {
         const SlotInfo* info = slotInfo(slot);
         const ListSlot& s = slots[slot];
         if (s.companies <= 0 || !s.found || !isTicked(info->row))
             continue;
+        ++visited;
         m_ui.logAdd(QString::fromUtf16(info->logTitle)
                     + (tarolas ? QStringLiteral(" mentése") : QStringLiteral(" elemzése")));
         m_ui.logAdd(kRule);
@@ -177,6 +181,14 @@ void BackupEngine::Elemzes(bool tarolas)
                         : QStringLiteral("Az analízis befejeződött"));
     m_ui.logSelectLast();
     m_ui.screenUpdate();
+    if (!tarolas && visited == 0) {
+        const bool anyTicked = std::find(ticked.cbegin(), ticked.cend(), true) != ticked.cend();
+        m_ui.showMessage(anyTicked ? QStringLiteral("Nincs mit felmérni: a bejelölt programok "
+                                                    "közül egyik sincs telepítve ezen a gépen, "
+                                                    "vagy nincs egy cége sem.")
+                                   : QStringLiteral("Nincs mit felmérni: egyetlen program sincs "
+                                                    "bejelölve."));
+    }
 }
 
 bool BackupEngine::prepareBackupTarget()
@@ -226,13 +238,14 @@ VerifyResult BackupEngine::runVerify(bool againstSource)
     return Verification(m_fs, m_ui).run(target, againstSource);
 }
 
-void BackupEngine::saveLog(const QStringList& lines, const QString& pathText)
+QString BackupEngine::saveLog(const QStringList& lines, const QString& pathText)
 {
     m_fs.setCurrentFolder(values.ProgramFolder);
     const QString path = pathText.isEmpty()
                              ? values.ProgramFolder + QStringLiteral("\\vxnaplo.txt")
                              : pathText;
     textfile::writeLines(m_fs, path, lines);
+    return m_fs.absolute(path);
 }
 
 } // namespace vx::backup

@@ -588,7 +588,10 @@ void TFoform::NaploNyomtClick()
     lines.reserve(ListBox1->count());
     for (int i = 0; i < ListBox1->count(); ++i)
         lines << ListBox1->item(i)->text();
-    generalErrorBox([&] { m_engine.saveLog(lines); });
+    generalErrorBox([&] {
+        const QString where = m_engine.saveLog(lines);
+        MsgBox::information(this, QStringLiteral("A naplót elmentettem ide: %1").arg(where));
+    });
 }
 
 void TFoform::VisszaGombClick()

@@ -363,7 +363,11 @@ private Q_SLOTS:
         QTest::mouseClick(f.NaploNyomt, Qt::LeftButton);
         const QString saved = t.file(QStringLiteral("C:\\VAULTIX\\vxnaplo.txt"));
         QVERIFY(saved.endsWith(QStringLiteral("---------------------\r\nA mentés befejeződött\r\n")));
-        QCOMPARE(MsgBox::recordedTexts(), QStringList());
+        // The analysis found no sibling and said so; the save says where it went.
+        QCOMPARE(MsgBox::recordedTexts(),
+                 QStringList({u"Nincs mit felmérni: a bejelölt programok közül egyik sincs "
+                              "telepítve ezen a gépen, vagy nincs egy cége sem."_qs,
+                              u"A naplót elmentettem ide: C:\\VAULTIX\\vxnaplo.txt"_qs}));
 
         // The check of the target, in the log: a backup of nothing left no
         // checksum list, so there is nothing to check, which is no error.

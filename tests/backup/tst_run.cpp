@@ -281,6 +281,9 @@ private Q_SLOTS:
         o.engine.AnalizisGombClick();
         QCOMPARE(o.ui.log, QStringList({QStringLiteral("---------------------"),
                                         QStringLiteral("Az analízis befejeződött")}));
+        // The log stays as it was; a message says why there was nothing.
+        QCOMPARE(o.ui.messages,
+                 QStringList{u"Nincs mit felmérni: egyetlen program sincs bejelölve."_qs});
     }
 
     void savedLogIsCp1250WithCrLf()
