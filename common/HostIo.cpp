@@ -85,6 +85,32 @@ void TempFile::discard()
     m_host.clear();
 }
 
+ReadFile::~ReadFile()
+{
+    close();
+}
+
+int ReadFile::open(const QString& hostPath)
+{
+    close();
+    const int e = sys::openRead(hostPath, &m_fd);
+    if (e != 0)
+        m_fd = -1;
+    return e;
+}
+
+qint64 ReadFile::read(char* data, qint64 count)
+{
+    return m_fd < 0 ? -1 : sys::readSome(m_fd, data, count);
+}
+
+void ReadFile::close()
+{
+    if (m_fd >= 0)
+        sys::closeFile(m_fd);
+    m_fd = -1;
+}
+
 int linkInto(const QString& existing, const QString& finalHost, bool replace)
 {
     if (!replace)

@@ -84,6 +84,27 @@ private:
     QString m_host;
 };
 
+// A file opened for reading alone, sharing reading and writing with other
+// programs, with nothing asked about it on the way: the hot path of a backup's
+// copies and of its check.
+class ReadFile
+{
+public:
+    ReadFile() = default;
+    ~ReadFile();
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+
+    // 0 or the error.
+    int open(const QString& hostPath);
+    // Up to count bytes; 0 at the end, -1 on an error (errno tells).
+    qint64 read(char* data, qint64 count);
+    void close();
+
+private:
+    int m_fd = -1;
+};
+
 // The name part every temporary file ends in.
 inline constexpr char16_t kTempSuffix[] = u".vxtmp";
 

@@ -24,6 +24,9 @@ BackupRun::BackupRun(FileSystem& fs, const QString& targetText) : m_fs(fs), m_ta
     m_rootPrefix = m_rootHost.endsWith(QLatin1Char('/')) ? m_rootHost : m_rootHost + QLatin1Char('/');
     m_previous = Manifest::read(m_rootHost);
     findReference();
+    // Today's list will be about as long as the last one.
+    m_written.reserve(std::max(m_previous ? m_previous->size() : 0,
+                               m_reference ? m_reference->size() : 0));
 }
 
 bool BackupRun::isDateName(const QString& name)
@@ -64,19 +67,18 @@ QString BackupRun::relative(const QString& targetHost) const
     return Manifest::canList(rel) ? rel : QString();
 }
 
-bool BackupRun::handled(const QString& rel, const QString& sourceHost) const
+bool BackupRun::handled(const QString& rel, const QString& source) const
 {
     if (rel.isEmpty())
         return false;
-    auto it = m_handled.constFind(Manifest::key(rel));
-    return it != m_handled.constEnd() && it.value() == sourceHost;
+    const ManifestEntry* e = m_written.find(rel);
+    return e && e->source.compare(source, Qt::CaseInsensitive) == 0;
 }
 
 void BackupRun::record(const QString& rel, const CopyEnds& ends, ManifestEntry entry)
 {
     if (rel.isEmpty())
         return;
-    m_handled.insert(Manifest::key(rel), ends.sourceHost);
     entry.path = rel;
     if (entry.source.isEmpty())
         entry.source = ends.source;
@@ -112,8 +114,10 @@ bool BackupRun::linkFromReference(const QString& rel, const CopyEnds& ends,
     if (!m_reference || rel.isEmpty())
         return false;
     const ManifestEntry* r = m_reference->find(rel);
+    // The same source as then (data moved to another folder are copied once
+    // more), with the size and the time it had then.
     if (!r || r->sourceTimeNs == kUnknownTime || r->sourceTimeNs != source.lastWriteNs
-        || r->size != source.size)
+        || r->size != source.size || r->source.compare(ends.source, Qt::CaseInsensitive) != 0)
         return false;
     const QString existing = joinHost(m_referenceHost, r->path);
     const hostio::Stat st = hostio::stat(existing);

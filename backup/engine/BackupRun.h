@@ -2,7 +2,6 @@
 
 #include "backup/engine/Manifest.h"
 
-#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -40,13 +39,15 @@ public:
     // empty for a file outside it.
     QString relative(const QString& targetHost) const;
 
-    // This run has already handled the target, from this very source.
-    bool handled(const QString& rel, const QString& sourceHost) const;
+    // This run has already handled the target, from this very source (its
+    // path text).
+    bool handled(const QString& rel, const QString& source) const;
     // The target stays as it was found.
     void kept(const QString& rel, const CopyEnds& ends, BackupUi& ui);
     // Makes the target a link to the earlier snapshot's copy when the source
-    // has not changed since (same size and modification time); true when it
-    // did. A link that cannot be made leaves the file to be copied.
+    // has not changed since (the same source, size and modification time);
+    // true when it did. A link that cannot be made leaves the file to be
+    // copied.
     bool linkFromReference(const QString& rel, const CopyEnds& ends, const FileFacts& source,
                            const LinkFn& link);
     void copied(const QString& rel, const CopyEnds& ends, const FileFacts& source,
@@ -70,8 +71,7 @@ private:
     std::optional<Manifest> m_previous; // the target's own list before the run
     std::optional<Manifest> m_reference;
     QString m_referenceHost;
-    Manifest m_written;
-    QHash<QString, QString> m_handled; // list key -> source host path
+    Manifest m_written; // also what this run has handled, and from where
 };
 
 } // namespace vx::backup

@@ -1,13 +1,22 @@
 #include "backup/engine/Checksum.h"
 
 #include "backup/engine/BackupUi.h"
+#include "common/HostIo.h"
 #include "common/IoError.h"
 
-#include <QFile>
-
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include <xxhash.h>
+// On x86 the library also picks the widest vector unit of the processor at
+// run time (AVX2, AVX-512), which doubles the speed over the build's baseline.
+#if defined(__x86_64__) && __has_include(<xxh_x86dispatch.h>)
+#include <xxh_x86dispatch.h>
+#define VX_XXH3_UPDATE XXH3_128bits_update_dispatch
+#else
+#define VX_XXH3_UPDATE XXH3_128bits_update
+#endif
 
 namespace vx::backup {
 
@@ -26,7 +35,7 @@ Checksum::~Checksum() = default;
 
 void Checksum::add(const char* data, qint64 count)
 {
-    XXH3_128bits_update(m_state->state, data, size_t(count));
+    VX_XXH3_UPDATE(m_state->state, data, size_t(count));
 }
 
 QByteArray Checksum::hex() const
@@ -43,18 +52,16 @@ char* copyBuffer()
     return buffer.get();
 }
 
-FileChecksum checksumFile(const QString& hostPath, BackupUi* ui)
+FileChecksum checksumFile(const QString& hostPath, BackupUi* ui, qint64 expectedSize)
 {
     FileChecksum out;
-    QFile in(hostPath);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        out.error = in.error() == QFileDevice::OpenError && !QFile::exists(hostPath)
-                        ? int(ErrFileNotFound)
-                        : int(ErrAccessDenied);
+    hostio::ReadFile in;
+    if (const int e = in.open(hostPath)) {
+        out.error = e == ErrPathNotFound ? int(ErrFileNotFound) : e;
         return out;
     }
     out.opened = true;
-    const qint64 size = in.size();
+    const qint64 size = expectedSize >= 0 ? expectedSize : hostio::stat(hostPath).size;
     Checksum sum;
     char* buffer = copyBuffer();
     int shown = 0;
@@ -63,24 +70,23 @@ FileChecksum checksumFile(const QString& hostPath, BackupUi* ui)
     for (;;) {
         const qint64 n = in.read(buffer, kCopyBlock);
         if (n < 0) {
-            out.error = ErrGeneral;
+            out.error = winErrorFromErrno(errno);
             break;
         }
         if (n == 0)
             break;
         sum.add(buffer, n);
         out.size += n;
-        // A short read at the size the file had when it opened is its end:
-        // no further call to be told so.
-        const bool atEnd = n < kCopyBlock && out.size >= size;
         if (ui && size > 0) {
-            const int pos = int(std::lround(double(out.size) / double(size) * 100.0));
+            const int pos = int(std::lround(double(std::min(out.size, size)) / double(size) * 100.0));
             if (pos != shown) {
                 shown = pos;
                 ui->setCsik(pos, 100);
             }
         }
-        if (atEnd)
+        // A short read at the size the file should have is its end: no
+        // further call to be told so. A longer file reads on and differs.
+        if (n < kCopyBlock && out.size >= size)
             break;
     }
     if (ui)

@@ -43,7 +43,8 @@ struct FileChecksum
 };
 
 // Reads a whole host file once and checksums it; moves Csik with it when a
-// ui is given.
-FileChecksum checksumFile(const QString& hostPath, BackupUi* ui = nullptr);
+// ui is given. expectedSize, when known, saves asking the file for its size.
+FileChecksum checksumFile(const QString& hostPath, BackupUi* ui = nullptr,
+                          qint64 expectedSize = -1);
 
 } // namespace vx::backup

@@ -46,7 +46,7 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
     // Files handed over twice (a file kept once for every year) were settled
     // the first time: no question about what this run has just written.
     const QString rel = m_run ? m_run->relative(ends.targetHost) : QString();
-    if (tgt.exists && m_run && m_run->handled(rel, ends.sourceHost))
+    if (tgt.exists && m_run && m_run->handled(rel, ends.source))
         return size;
     bool copy = !tgt.exists;
     if (size > 0) {

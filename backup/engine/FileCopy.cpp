@@ -5,9 +5,8 @@
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace vx::backup {
@@ -15,8 +14,8 @@ namespace vx::backup {
 bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 size,
                      CopyOutcome* outcome)
 {
-    QFile in(ends.sourceHost);
-    if (ends.sourceHost.isEmpty() || !in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    hostio::ReadFile in;
+    if (ends.sourceHost.isEmpty() || in.open(ends.sourceHost) != 0)
         return false;
     if (ends.targetHost.isEmpty())
         throw IoError(ErrPathNotFound, ends.target);
@@ -35,7 +34,7 @@ bool copyThroughTemp(FileSystem& fs, BackupUi& ui, const CopyEnds& ends, qint64 
     while (total < size) {
         const qint64 n = in.read(buffer, std::min(kCopyBlock, size - total));
         if (n < 0)
-            throw IoError(ErrGeneral, ends.source, in.errorString());
+            throw IoError(winErrorFromErrno(errno), ends.source).withHostError(errno);
         if (n == 0)
             break; // the source shrank while it was copied
         sum.add(buffer, n);

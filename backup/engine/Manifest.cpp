@@ -36,9 +36,21 @@ QString oneLine(QString text)
 
 } // namespace
 
-QString Manifest::key(const QString& path)
+size_t Manifest::Key::foldedHash(const QString& path, size_t seed) noexcept
 {
-    return foldName(path);
+    // Most paths are plain ASCII: folded here without Unicode's tables.
+    const qsizetype n = path.size();
+    const char16_t* c = reinterpret_cast<const char16_t*>(path.utf16());
+    size_t h = seed ^ 0xcbf29ce484222325ull;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t u = c[i];
+        if (u >= 128)
+            return qHash(foldName(path), seed);
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        h = (h ^ u) * 0x100000001b3ull;
+    }
+    return h;
 }
 
 bool Manifest::canList(const QString& path)
@@ -51,31 +63,28 @@ bool Manifest::canList(const QString& path)
 
 void Manifest::add(ManifestEntry entry)
 {
-    const QString k = key(entry.path);
-    m_entries.insert(k, std::move(entry));
+    const auto it = m_index.constFind(Key{entry.path});
+    if (it != m_index.constEnd()) {
+        m_list[it.value()] = std::move(entry);
+        return;
+    }
+    m_index.insert(Key{entry.path}, m_list.size());
+    m_list.append(std::move(entry));
 }
 
 const ManifestEntry* Manifest::find(const QString& path) const
 {
-    auto it = m_entries.constFind(key(path));
-    return it == m_entries.constEnd() ? nullptr : &it.value();
-}
-
-QList<ManifestEntry> Manifest::entries() const
-{
-    QList<ManifestEntry> out = m_entries.values();
-    std::sort(out.begin(), out.end(),
-              [](const ManifestEntry& a, const ManifestEntry& b) { return a.path < b.path; });
-    return out;
+    const auto it = m_index.constFind(Key{path});
+    return it == m_index.constEnd() ? nullptr : &m_list.at(it.value());
 }
 
 QByteArray Manifest::toBytes() const
 {
     QByteArray out;
-    out.reserve(256 + m_entries.size() * 160);
+    out.reserve(256 + m_list.size() * 160);
     out += kManifestMark;
     out += kHeader;
-    for (const ManifestEntry& e : entries()) {
+    for (const ManifestEntry& e : m_list) {
         out += kMeta;
         out += QByteArray::number(e.size);
         out += ' ';

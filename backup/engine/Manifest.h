@@ -38,14 +38,19 @@ struct ManifestEntry
 class Manifest
 {
 public:
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    qsizetype size() const { return m_entries.size(); }
-    // Replaces an entry of the same path (letter case aside).
+    bool isEmpty() const { return m_list.isEmpty(); }
+    qsizetype size() const { return m_list.size(); }
+    // Replaces an entry of the same path (letter case aside) in its place.
     void add(ManifestEntry entry);
+    void reserve(qsizetype count)
+    {
+        m_list.reserve(count);
+        m_index.reserve(count);
+    }
     const ManifestEntry* find(const QString& path) const;
-    bool contains(const QString& path) const { return m_entries.contains(key(path)); }
-    // In the order of their paths.
-    QList<ManifestEntry> entries() const;
+    bool contains(const QString& path) const { return m_index.contains(Key{path}); }
+    // In the order they were added: the order the backup walked.
+    const QList<ManifestEntry>& entries() const { return m_list; }
 
     QByteArray toBytes() const;
     // Nothing when the bytes are not a list of ours.
@@ -54,14 +59,28 @@ public:
     // then *error tells a list that is there but cannot be read.
     static std::optional<Manifest> read(const QString& hostFolder, int* error = nullptr);
 
-    // Paths are found without regard to letter case, as the file names of
-    // the backup are.
-    static QString key(const QString& path);
     // Whether a path can stand in a line of the list.
     static bool canList(const QString& path);
 
 private:
-    QHash<QString, ManifestEntry> m_entries;
+    // Paths are found without regard to letter case, as the backup's file
+    // names are; a key folds as it hashes and compares, making no copy.
+    struct Key
+    {
+        QString path;
+        friend bool operator==(const Key& a, const Key& b)
+        {
+            return a.path.compare(b.path, Qt::CaseInsensitive) == 0;
+        }
+        static size_t foldedHash(const QString& path, size_t seed) noexcept;
+        friend size_t qHash(const Key& key, size_t seed) noexcept
+        {
+            return foldedHash(key.path, seed);
+        }
+    };
+
+    QList<ManifestEntry> m_list;
+    QHash<Key, qsizetype> m_index; // into m_list
 };
 
 } // namespace vx::backup

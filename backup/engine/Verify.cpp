@@ -65,19 +65,24 @@ VerifyResult Verification::run(const QString& targetText, bool againstSource)
         const QString text = folder + asText(e.path);
         if (m_ui.showsFileName())
             m_ui.setFileName(asText(e.path) + QLatin1Char(' '));
-        FileChecksum sum = checksumFile(pathtext::joinHost(rootHost, e.path), &m_ui);
+        FileChecksum sum = checksumFile(pathtext::joinHost(rootHost, e.path), &m_ui, e.size);
         if (!sum.opened && sum.error == ErrFileNotFound) {
             // The disk may spell the name otherwise than the list does.
             QString host;
             const FileFacts f = m_fs.locate(text, &host);
             if (f.exists && !f.isFolder)
-                sum = checksumFile(host, &m_ui);
+                sum = checksumFile(host, &m_ui, e.size);
         }
-        if (!sum.opened) {
+        if (!sum.opened && sum.error == ErrFileNotFound) {
             ++r.missing;
             m_ui.logAdd(QStringLiteral("Hiányzik: ") + text);
             m_ui.logSelectLast();
-        } else if (sum.error || sum.hex != e.hex || (e.size >= 0 && sum.size != e.size)) {
+        } else if (!sum.opened || sum.error) {
+            // What cannot be read back is as good as changed.
+            ++r.changed;
+            m_ui.logAdd(QStringLiteral("Nem olvasható: ") + text);
+            m_ui.logSelectLast();
+        } else if (sum.hex != e.hex || (e.size >= 0 && sum.size != e.size)) {
             ++r.changed;
             m_ui.logAdd(QStringLiteral("Megváltozott: ") + text);
             m_ui.logSelectLast();

@@ -209,6 +209,21 @@ int closeFile(int fd)
     return result(::close(fd));
 }
 
+int openRead(const QString& hostPath, int* fd)
+{
+    *fd = ::open(enc(hostPath).constData(), O_RDONLY | O_CLOEXEC);
+    return *fd < 0 ? winErrorFromErrno(errno) : 0;
+}
+
+qint64 readSome(int fd, char* data, qint64 count)
+{
+    qint64 n;
+    do
+        n = ::read(fd, data, size_t(count));
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
 // The file system is flushed once when a run ends (flushFileSystem).
 int closeWritten(int fd)
 {

@@ -145,6 +145,18 @@ int closeFile(int fd)
     return _close(fd) == 0 ? 0 : winErrorFromErrno(errno);
 }
 
+int openRead(const QString& hostPath, int* fd)
+{
+    const errno_t e = _wsopen_s(fd, native(hostPath).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT,
+                                _SH_DENYNO, 0);
+    return e == 0 ? 0 : winErrorFromErrno(e);
+}
+
+qint64 readSome(int fd, char* data, qint64 count)
+{
+    return _read(fd, data, unsigned(std::min<qint64>(count, 1 << 30)));
+}
+
 // Flushing a whole volume takes an administrator, so each written file is
 // flushed before it is renamed into place.
 int closeWritten(int fd)

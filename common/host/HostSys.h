@@ -12,6 +12,10 @@ int createExclusive(const QString& hostPath, int* fd, bool guarded);
 // Bytes written, or -1 with errno set (0 sets ENOSPC).
 qint64 writeSome(int fd, const char* data, qint64 count);
 int closeFile(int fd);
+// Opens an existing file for reading; 0 or the error.
+int openRead(const QString& hostPath, int* fd);
+// Bytes read (0 at the end), or -1 with errno set.
+qint64 readSome(int fd, char* data, qint64 count);
 // Closes a file that was written, after it has reached the disk where the
 // platform flushes file by file; 0 or the error.
 int closeWritten(int fd);
