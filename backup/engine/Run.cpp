@@ -174,9 +174,14 @@ void BackupEngine::Elemzes(bool tarolas)
     m_ui.setFileName(QString());
     m_ui.setCompanyName(QString());
     m_ui.repaint();
-    // Done only once the copies and their list are on the disk.
-    if (tarolas && m_run)
+    // Done only once the copies and their list are on the disk; a slow drive
+    // may take a while to take them, and the window says what it waits for.
+    if (tarolas && m_run) {
+        m_ui.setCompanyName(QStringLiteral("A mentés lemezre írása..."));
+        m_ui.repaint();
+        const auto cleared = qScopeGuard([this] { m_ui.setCompanyName(QString()); });
         m_run->finish(hostCalls.flush);
+    }
     m_ui.logAdd(tarolas ? QStringLiteral("A mentés befejeződött")
                         : QStringLiteral("Az analízis befejeződött"));
     m_ui.logSelectLast();
