@@ -21,18 +21,21 @@ BackupRun::BackupRun(FileSystem& fs, const QString& targetText) : m_fs(fs), m_ta
     if (!m_targetText.endsWith(QLatin1Char('\\')))
         m_targetText += QLatin1Char('\\');
     m_rootHost = m_fs.hostPath(m_targetText);
-    m_rootPrefix = m_rootHost.endsWith(QLatin1Char('/')) ? m_rootHost : m_rootHost + QLatin1Char('/');
+    m_rootPrefix =
+        m_rootHost.endsWith(QLatin1Char('/')) ? m_rootHost : m_rootHost + QLatin1Char('/');
     m_previous = Manifest::read(m_rootHost);
     findReference();
     // Today's list will be about as long as the last one.
-    m_written.reserve(std::max(m_previous ? m_previous->size() : 0,
-                               m_reference ? m_reference->size() : 0));
+    m_written.reserve(
+        std::max(m_previous ? m_previous->size() : 0, m_reference ? m_reference->size() : 0));
 }
 
 bool BackupRun::isDateName(const QString& name)
 {
-    return name.size() == 8 && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; })
-           && QDate::fromString(name, QStringLiteral("yyyyMMdd")).isValid();
+    return name.size() == 8 &&
+           std::all_of(name.cbegin(), name.cend(),
+                       [](QChar c) { return c.isDigit() && c.unicode() < 128; }) &&
+           QDate::fromString(name, QStringLiteral("yyyyMMdd")).isValid();
 }
 
 void BackupRun::findReference()
@@ -108,16 +111,16 @@ void BackupRun::kept(const QString& rel, const CopyEnds& ends, BackupUi& ui)
     record(rel, ends, std::move(entry));
 }
 
-bool BackupRun::linkFromReference(const QString& rel, const CopyEnds& ends,
-                                  const FileFacts& source, const LinkFn& link)
+bool BackupRun::linkFromReference(const QString& rel, const CopyEnds& ends, const FileFacts& source,
+                                  const LinkFn& link)
 {
     if (!m_reference || rel.isEmpty())
         return false;
     const ManifestEntry* r = m_reference->find(rel);
     // The same source as then (data moved to another folder are copied once
     // more), with the size and the time it had then.
-    if (!r || r->sourceTimeNs == kUnknownTime || r->sourceTimeNs != source.lastWriteNs
-        || r->size != source.size || r->source.compare(ends.source, Qt::CaseInsensitive) != 0)
+    if (!r || r->sourceTimeNs == kUnknownTime || r->sourceTimeNs != source.lastWriteNs ||
+        r->size != source.size || r->source.compare(ends.source, Qt::CaseInsensitive) != 0)
         return false;
     const QString existing = joinHost(m_referenceHost, r->path);
     const hostio::Stat st = hostio::stat(existing);

@@ -26,7 +26,8 @@ class BackupRun
 {
 public:
     // A hard link made into place (hostio::linkInto); 0 or the error.
-    using LinkFn = std::function<int(const QString& existing, const QString& finalHost, bool replace)>;
+    using LinkFn =
+        std::function<int(const QString& existing, const QString& finalHost, bool replace)>;
 
     // targetText names the target folder, which exists.
     BackupRun(FileSystem& fs, const QString& targetText);
@@ -67,7 +68,7 @@ private:
     FileSystem& m_fs;
     QString m_targetText; // ends with a backslash
     QString m_rootHost;
-    QString m_rootPrefix; // m_rootHost and a "/"
+    QString m_rootPrefix;               // m_rootHost and a "/"
     std::optional<Manifest> m_previous; // the target's own list before the run
     std::optional<Manifest> m_reference;
     QString m_referenceHost;

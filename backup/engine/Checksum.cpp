@@ -78,7 +78,8 @@ FileChecksum checksumFile(const QString& hostPath, BackupUi* ui, qint64 expected
         sum.add(buffer, n);
         out.size += n;
         if (ui && size > 0) {
-            const int pos = int(std::lround(double(std::min(out.size, size)) / double(size) * 100.0));
+            const int pos =
+                int(std::lround(double(std::min(out.size, size)) / double(size) * 100.0));
             if (pos != shown) {
                 shown = pos;
                 ui->setCsik(pos, 100);

@@ -56,9 +56,25 @@ size_t Manifest::Key::foldedHash(const QString& path, size_t seed) noexcept
 bool Manifest::canList(const QString& path)
 {
     // xxhsum would take a leading backslash as an escaped name, and a line
-    // break would end the line.
-    return !path.isEmpty() && !path.startsWith(QLatin1Char('\\'))
-           && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+    // break would end the line. A list names files inside its folder only:
+    // no empty, "." or ".." name, which a list from elsewhere might hold.
+    if (path.isEmpty() || path.startsWith(QLatin1Char('\\')))
+        return false;
+    const qsizetype n = path.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        const QChar c = i < n ? path.at(i) : QLatin1Char('/');
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return false;
+        if (c != QLatin1Char('/'))
+            continue;
+        const qsizetype len = i - start;
+        if (len == 0 || (path.at(start) == QLatin1Char('.')
+                         && (len == 1 || (len == 2 && path.at(start + 1) == QLatin1Char('.')))))
+            return false;
+        start = i + 1;
+    }
+    return true;
 }
 
 void Manifest::add(ManifestEntry entry)
@@ -88,7 +104,8 @@ QByteArray Manifest::toBytes() const
         out += kMeta;
         out += QByteArray::number(e.size);
         out += ' ';
-        out += e.sourceTimeNs == kUnknownTime ? QByteArray("-") : QByteArray::number(e.sourceTimeNs);
+        out +=
+            e.sourceTimeNs == kUnknownTime ? QByteArray("-") : QByteArray::number(e.sourceTimeNs);
         out += ' ';
         out += oneLine(e.source).toUtf8();
         out += '\n';
@@ -140,12 +157,13 @@ std::optional<Manifest> Manifest::fromBytes(const QByteArray& bytes)
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         // "<32 hex>  <path>"
-        if (line.size() > kHexDigits + 2 && line.at(kHexDigits) == ' '
-            && line.at(kHexDigits + 1) == ' ' && isHex(line.first(kHexDigits))) {
+        if (line.size() > kHexDigits + 2 && line.at(kHexDigits) == ' ' &&
+            line.at(kHexDigits + 1) == ' ' && isHex(line.first(kHexDigits))) {
             ManifestEntry e = haveMeta ? meta : ManifestEntry{};
             e.hex = line.first(kHexDigits).toByteArray().toLower();
             e.path = QString::fromUtf8(line.sliced(kHexDigits + 2));
-            m.add(std::move(e));
+            if (canList(e.path))
+                m.add(std::move(e));
         }
         meta = ManifestEntry{};
         haveMeta = false;

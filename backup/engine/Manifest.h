@@ -59,7 +59,8 @@ public:
     // then *error tells a list that is there but cannot be read.
     static std::optional<Manifest> read(const QString& hostFolder, int* error = nullptr);
 
-    // Whether a path can stand in a line of the list.
+    // Whether a path can stand in a line of the list: a file inside the
+    // list's folder. A list read skips the lines of any other.
     static bool canList(const QString& path);
 
 private:

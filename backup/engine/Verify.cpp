@@ -142,8 +142,8 @@ VerifyResult Verification::run(const QString& targetText, bool againstSource)
             if (!f.exists || f.isFolder) {
                 ++r.sourceGone;
                 m_ui.logAdd(QStringLiteral("A mentés óta eltűnt a forrásból: ") + e.source);
-            } else if ((e.size >= 0 && f.size != e.size)
-                       || (e.sourceTimeNs != kUnknownTime && f.lastWriteNs != e.sourceTimeNs)) {
+            } else if ((e.size >= 0 && f.size != e.size) ||
+                       (e.sourceTimeNs != kUnknownTime && f.lastWriteNs != e.sourceTimeNs)) {
                 ++r.sourceChanged;
                 m_ui.logAdd(QStringLiteral("A mentés óta megváltozott a forrásban: ") + e.source);
             }

@@ -19,9 +19,9 @@ struct VerifyResult
     int whole = 0;
     int missing = 0;
     int changed = 0;
-    int unlisted = 0;       // files of the backup that the list does not name
-    int sourceChanged = 0;  // with the live data: changed since the backup
-    int sourceGone = 0;     // ... and gone since
+    int unlisted = 0;      // files of the backup that the list does not name
+    int sourceChanged = 0; // with the live data: changed since the backup
+    int sourceGone = 0;    // ... and gone since
     bool allWhole() const { return !busy && missing == 0 && changed == 0 && unlisted == 0; }
 };
 

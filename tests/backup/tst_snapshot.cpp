@@ -68,7 +68,9 @@ class TestSnapshot : public QObject
 
     static struct stat facts(const QString& host)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::stat(QFile::encodeName(host).constData(), &st);
         return st;
     }
@@ -103,8 +105,8 @@ private Q_SLOTS:
         const auto day2 = facts(o.copy(u"20250102"_qs, u"CONF2024.DTA"_qs));
         QCOMPARE(day2.st_ino, day1.st_ino);
         QCOMPARE(day2.st_nlink, nlink_t(2));
-        QVERIFY(facts(o.copy(u"20250102"_qs, u"ACNF2024.DTA"_qs)).st_ino
-                != facts(o.copy(u"20250101"_qs, u"ACNF2024.DTA"_qs)).st_ino);
+        QVERIFY(facts(o.copy(u"20250102"_qs, u"ACNF2024.DTA"_qs)).st_ino !=
+                facts(o.copy(u"20250101"_qs, u"ACNF2024.DTA"_qs)).st_ino);
         QCOMPARE(o.prefix.read(u"D:\\MENTES\\20250102\\LEDRAWIN\\CEG1\\ACNF2024.DTA"_qs),
                  QByteArray(100, 'b'));
 

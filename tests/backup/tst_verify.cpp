@@ -109,6 +109,24 @@ private Q_SLOTS:
         QVERIFY(o.ui.messages.isEmpty());
     }
 
+    // A list names files inside its folder only: a line that climbs out is
+    // not followed.
+    void listStaysInsideItsFolder()
+    {
+        Office o;
+        o.engine.runBackup();
+        const QString list = o.prefix.host(u"D:\\MENTES\\20250101\\vxmanifest.xxh"_qs);
+        QFile f(list);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("#= 100 - D:\\ADAT\\CEG1\\ACNF2024.DTA\n"
+                "0123456789abcdef0123456789abcdef  ../../ADAT/CEG1/ACNF2024.DTA\n"
+                "0123456789abcdef0123456789abcdef  /etc/passwd\n");
+        f.close();
+        const VerifyResult r = o.engine.runVerify();
+        QVERIFY(r.allWhole());
+        QVERIFY(o.ui.log.filter(u"ADAT"_qs).isEmpty());
+    }
+
     // Files a later run into the same folder keeps stay listed: those of a
     // list by the run that wrote them, those of an earlier version by what
     // they hold.
@@ -139,7 +157,8 @@ private Q_SLOTS:
         QCOMPARE(r.sourceGone, 1);
         QVERIFY(o.ui.log.contains(
             u"A mentés óta megváltozott a forrásban: D:\\ADAT\\CEG1\\ACNF2024.DTA"_qs));
-        QVERIFY(o.ui.log.contains(u"A mentés óta eltűnt a forrásból: D:\\ADAT\\CEG1\\CONF2024.DTA"_qs));
+        QVERIFY(
+            o.ui.log.contains(u"A mentés óta eltűnt a forrásból: D:\\ADAT\\CEG1\\CONF2024.DTA"_qs));
     }
 
     // The list is checked by the standard tool, from the backup's folder.
