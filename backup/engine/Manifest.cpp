@@ -38,19 +38,35 @@ QString oneLine(QString text)
 
 size_t Manifest::Key::foldedHash(const QString& path, size_t seed) noexcept
 {
-    // Most paths are plain ASCII: folded here without Unicode's tables.
+    // Folded letter by letter as the comparison folds them, with no copy;
+    // most paths are ASCII, which needs no table.
     const qsizetype n = path.size();
     const char16_t* c = reinterpret_cast<const char16_t*>(path.utf16());
     size_t h = seed ^ 0xcbf29ce484222325ull;
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t u = c[i];
-        if (u >= 128)
-            return qHash(foldName(path), seed);
-        if (u >= u'A' && u <= u'Z')
-            u = char16_t(u + 32);
+        char32_t u = c[i];
+        if (u >= u'A' && u <= u'Z') {
+            u += 32;
+        } else if (u >= 128) {
+            if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(c[i + 1]))
+                u = QChar::surrogateToUcs4(char16_t(u), c[++i]);
+            u = QChar::toCaseFolded(u);
+        }
         h = (h ^ u) * 0x100000001b3ull;
     }
     return h;
+}
+
+QHash<Manifest::Key, qsizetype>& Manifest::index() const
+{
+    if (!m_indexed) {
+        m_indexed = true;
+        m_index.reserve(m_list.size());
+        // The last line of a path wins, as a later add() would.
+        for (qsizetype i = 0; i < m_list.size(); ++i)
+            m_index.insert(Key{m_list.at(i).path}, i);
+    }
+    return m_index;
 }
 
 bool Manifest::canList(const QString& path)
@@ -79,19 +95,21 @@ bool Manifest::canList(const QString& path)
 
 void Manifest::add(ManifestEntry entry)
 {
-    const auto it = m_index.constFind(Key{entry.path});
-    if (it != m_index.constEnd()) {
+    QHash<Key, qsizetype>& at = index();
+    const auto it = at.constFind(Key{entry.path});
+    if (it != at.constEnd()) {
         m_list[it.value()] = std::move(entry);
         return;
     }
-    m_index.insert(Key{entry.path}, m_list.size());
+    at.insert(Key{entry.path}, m_list.size());
     m_list.append(std::move(entry));
 }
 
 const ManifestEntry* Manifest::find(const QString& path) const
 {
-    const auto it = m_index.constFind(Key{path});
-    return it == m_index.constEnd() ? nullptr : &m_list.at(it.value());
+    const QHash<Key, qsizetype>& at = index();
+    const auto it = at.constFind(Key{path});
+    return it == at.constEnd() ? nullptr : &m_list.at(it.value());
 }
 
 QByteArray Manifest::toBytes() const
@@ -163,7 +181,7 @@ std::optional<Manifest> Manifest::fromBytes(const QByteArray& bytes)
             e.hex = line.first(kHexDigits).toByteArray().toLower();
             e.path = QString::fromUtf8(line.sliced(kHexDigits + 2));
             if (canList(e.path))
-                m.add(std::move(e));
+                m.m_list.append(std::move(e));
         }
         meta = ManifestEntry{};
         haveMeta = false;

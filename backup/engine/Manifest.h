@@ -45,10 +45,10 @@ public:
     void reserve(qsizetype count)
     {
         m_list.reserve(count);
-        m_index.reserve(count);
+        index().reserve(count);
     }
     const ManifestEntry* find(const QString& path) const;
-    bool contains(const QString& path) const { return m_index.contains(Key{path}); }
+    bool contains(const QString& path) const { return index().contains(Key{path}); }
     // In the order they were added: the order the backup walked.
     const QList<ManifestEntry>& entries() const { return m_list; }
 
@@ -71,7 +71,8 @@ private:
         QString path;
         friend bool operator==(const Key& a, const Key& b)
         {
-            return a.path.compare(b.path, Qt::CaseInsensitive) == 0;
+            // Mostly spelled alike: the plain comparison settles those.
+            return a.path == b.path || a.path.compare(b.path, Qt::CaseInsensitive) == 0;
         }
         static size_t foldedHash(const QString& path, size_t seed) noexcept;
         friend size_t qHash(const Key& key, size_t seed) noexcept
@@ -80,8 +81,13 @@ private:
         }
     };
 
+    // Made on the first look-up: a list read only to be checked in its own
+    // order needs none.
+    QHash<Key, qsizetype>& index() const;
+
     QList<ManifestEntry> m_list;
-    QHash<Key, qsizetype> m_index; // into m_list
+    mutable QHash<Key, qsizetype> m_index; // into m_list
+    mutable bool m_indexed = false;
 };
 
 } // namespace vx::backup

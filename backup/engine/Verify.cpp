@@ -60,31 +60,40 @@ VerifyResult Verification::run(const QString& targetText, bool againstSource)
     const QList<ManifestEntry> entries = list->entries();
     r.files = int(entries.size());
     int done = 0;
+    // Files read back under their listed names, per first folder: when the
+    // siblings' folders hold just as many files, none is unlisted.
+    QHash<QString, int> presentIn;
+    bool foundOtherwise = false;
     m_ui.setFoCsik(0, r.files);
     for (const ManifestEntry& e : entries) {
-        const QString text = folder + asText(e.path);
+        // Built only for a line of the log or a second look.
+        const auto text = [&] { return folder + asText(e.path); };
         if (m_ui.showsFileName())
             m_ui.setFileName(asText(e.path) + QLatin1Char(' '));
         FileChecksum sum = checksumFile(pathtext::joinHost(rootHost, e.path), &m_ui, e.size);
-        if (!sum.opened && sum.error == ErrFileNotFound) {
+        if (sum.opened) {
+            ++presentIn[e.path.section(QLatin1Char('/'), 0, 0)];
+        } else if (sum.error == ErrFileNotFound) {
             // The disk may spell the name otherwise than the list does.
             QString host;
-            const FileFacts f = m_fs.locate(text, &host);
-            if (f.exists && !f.isFolder)
+            const FileFacts f = m_fs.locate(text(), &host);
+            if (f.exists && !f.isFolder) {
                 sum = checksumFile(host, &m_ui, e.size);
+                foundOtherwise = true;
+            }
         }
         if (!sum.opened && sum.error == ErrFileNotFound) {
             ++r.missing;
-            m_ui.logAdd(QStringLiteral("Hiányzik: ") + text);
+            m_ui.logAdd(QStringLiteral("Hiányzik: ") + text());
             m_ui.logSelectLast();
         } else if (!sum.opened || sum.error) {
             // What cannot be read back is as good as changed.
             ++r.changed;
-            m_ui.logAdd(QStringLiteral("Nem olvasható: ") + text);
+            m_ui.logAdd(QStringLiteral("Nem olvasható: ") + text());
             m_ui.logSelectLast();
         } else if (sum.hex != e.hex || (e.size >= 0 && sum.size != e.size)) {
             ++r.changed;
-            m_ui.logAdd(QStringLiteral("Megváltozott: ") + text);
+            m_ui.logAdd(QStringLiteral("Megváltozott: ") + text());
             m_ui.logSelectLast();
         } else {
             ++r.whole;
@@ -100,31 +109,45 @@ VerifyResult Verification::run(const QString& targetText, bool againstSource)
         subs.insert(QString::fromUtf16(info.targetSub).remove(QLatin1Char('\\')));
     QStringList unlisted;
     const QString temp = QString::fromUtf16(hostio::kTempSuffix);
-    for (const QString& sub : std::as_const(subs)) {
-        QString subHost;
-        const FileFacts f = m_fs.locate(folder + sub, &subHost);
-        if (!f.exists || !f.isFolder)
-            continue;
+    // Walks a sibling's folder; with lookUp every file is looked up in the
+    // list, otherwise only counted.
+    auto walk = [&](const QString& subHost, bool lookUp) {
+        int files = 0;
         QStringList pending{subHost};
         while (!pending.isEmpty()) {
             const QString dir = pending.takeLast();
             hostio::list(dir, [&](const QString& name, hostio::EntryKind kind) {
-                const QString host = pathtext::joinHost(dir, name);
                 if (kind == hostio::EntryKind::Unknown)
-                    kind = hostio::stat(host).isDir ? hostio::EntryKind::Folder
-                                                    : hostio::EntryKind::File;
+                    kind = hostio::stat(pathtext::joinHost(dir, name)).isDir
+                               ? hostio::EntryKind::Folder
+                               : hostio::EntryKind::File;
                 if (kind == hostio::EntryKind::Folder) {
-                    pending << host;
+                    pending << pathtext::joinHost(dir, name);
                     return;
                 }
                 // A killed run's leftover, which the next backup removes.
                 if (name.endsWith(temp))
                     return;
-                const QString rel = host.mid(rootPrefix.size());
+                ++files;
+                if (!lookUp)
+                    return;
+                const QString rel = pathtext::joinHost(dir, name).mid(rootPrefix.size());
                 if (!list->contains(rel))
                     unlisted << rel;
             });
         }
+        return files;
+    };
+    for (const QString& sub : std::as_const(subs)) {
+        QString subHost;
+        const FileFacts f = m_fs.locate(folder + sub, &subHost);
+        if (!f.exists || !f.isFolder)
+            continue;
+        // Each listed file read back under its own name is one file of the
+        // folder; found under another spelling, two entries may be one.
+        const int listed = presentIn.value(subHost.mid(rootPrefix.size()), 0);
+        if (foundOtherwise || walk(subHost, false) != listed)
+            walk(subHost, true);
     }
     std::sort(unlisted.begin(), unlisted.end());
     for (const QString& rel : std::as_const(unlisted)) {
