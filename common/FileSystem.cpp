@@ -25,6 +25,7 @@ FileFacts toFacts(const hostio::Stat& st)
     f.readOnly = st.readOnly;
     f.size = st.isDir ? 0 : st.size;
     f.lastWriteMs = st.mtimeNs / 1000000;
+    f.lastWriteNs = st.mtimeNs;
     return f;
 }
 
@@ -539,7 +540,8 @@ int FileSystem::removeLeftoverTemps(const QString& folderText)
     return removed;
 }
 
-TempWrite::TempWrite(FileSystem& fs, const QString& pathText, const QString& hostPath)
+TempWrite::TempWrite(FileSystem& fs, const QString& pathText, const QString& hostPath,
+                     bool heldFolder)
     : m_fs(fs), m_pathText(pathText), m_host(hostPath)
 {
     if (m_host.isEmpty()) {
@@ -550,7 +552,7 @@ TempWrite::TempWrite(FileSystem& fs, const QString& pathText, const QString& hos
         if (f.exists && (f.readOnly || f.isFolder))
             throw IoError(ErrAccessDenied, pathText);
     }
-    if (const int e = m_temp.create(m_host))
+    if (const int e = m_temp.create(m_host, !heldFolder))
         throw IoError(e == ErrFileNotFound ? ErrPathNotFound : e, pathText).withHostError(errno);
 }
 

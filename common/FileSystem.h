@@ -28,6 +28,9 @@ struct FileFacts
     // Kept as a count: turning it into local time costs a look at the time
     // zone, which a run probing every file does not need.
     qint64 lastWriteMs = 0;
+    // The same as finely as the host keeps it: what a backup compares to tell
+    // an unchanged file.
+    qint64 lastWriteNs = 0;
     QDateTime lastWrite() const { return QDateTime::fromMSecsSinceEpoch(lastWriteMs); }
 };
 
@@ -165,9 +168,12 @@ class TempWrite
 {
 public:
     // hostPath is where the file is (or is to be created), when the caller
-    // has already found it. Throws IoError naming pathText when the temporary
-    // file cannot be made.
-    TempWrite(FileSystem& fs, const QString& pathText, const QString& hostPath = {});
+    // has already found it. heldFolder: the caller holds the file's folder
+    // for its run (lockFolder), so the temporary file needs no guard of its
+    // own. Throws IoError naming pathText when the temporary file cannot be
+    // made.
+    TempWrite(FileSystem& fs, const QString& pathText, const QString& hostPath = {},
+              bool heldFolder = false);
     TempWrite(const TempWrite&) = delete;
     TempWrite& operator=(const TempWrite&) = delete;
 

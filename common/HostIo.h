@@ -35,6 +35,15 @@ int makeFolder(const QString& hostPath);      // 0 or the error
 int removeFile(const QString& hostPath);      // 0 or the error
 int removeFolder(const QString& hostPath);    // 0 or the error
 int renameReplacing(const QString& from, const QString& to); // replaces an existing target
+// Makes finalHost a second name of the existing file (a hard link); 0 or the
+// error. With replace, an existing finalHost is replaced through a link under
+// a temporary name and a rename, so that it is never missing meanwhile. File
+// systems without links (FAT, exFAT), another drive and a link limit fail.
+int linkInto(const QString& existing, const QString& finalHost, bool replace);
+// Puts everything written to the file system of hostFolder on the disk; 0 or
+// the error (a disk that fails to take the data). Where the platform cannot
+// flush a whole file system, each temporary file is flushed as it closes.
+int flushFileSystem(const QString& hostFolder);
 qint64 freeBytes(const QString& hostFolder);
 // Whether the file opens (sharing reading and writing), then closes it again.
 bool canOpen(const QString& hostPath, bool readWrite);
@@ -54,8 +63,11 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    // Creates "<finalHost>.<unique>.vxtmp"; 0 or the error.
-    int create(const QString& finalHost);
+    // Creates "<finalHost>.<unique>.vxtmp"; 0 or the error. Unguarded, the
+    // file is not held against a clean-up by another run: for a writer whose
+    // folder is already held for its run (FolderLock), which keeps such a
+    // clean-up out anyway.
+    int create(const QString& finalHost, bool guarded = true);
     int handle() const { return m_fd; }
     const QString& hostPath() const { return m_host; }
     // 0 or the error of the write; a short write is the error.
@@ -70,6 +82,27 @@ public:
 private:
     int m_fd = -1;
     QString m_host;
+};
+
+// A file opened for reading alone, sharing reading and writing with other
+// programs, with nothing asked about it on the way: the hot path of a backup's
+// copies and of its check.
+class ReadFile
+{
+public:
+    ReadFile() = default;
+    ~ReadFile();
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+
+    // 0 or the error.
+    int open(const QString& hostPath);
+    // Up to count bytes; 0 at the end, -1 on an error (errno tells).
+    qint64 read(char* data, qint64 count);
+    void close();
+
+private:
+    int m_fd = -1;
 };
 
 // The name part every temporary file ends in.

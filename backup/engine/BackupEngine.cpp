@@ -1,5 +1,6 @@
 #include "backup/engine/BackupEngine.h"
 
+#include "backup/engine/BackupRun.h"
 #include "common/FileSystem.h"
 #include "common/HostIo.h"
 
@@ -12,6 +13,8 @@ BackupEngine::BackupEngine(FileSystem& fs, BackupUi& ui, Config config)
     // with the general error and takes its temporary file away.
     hostio::ignoreFileSizeSignal();
 }
+
+BackupEngine::~BackupEngine() = default;
 
 void BackupEngine::foStart(int maximum)
 {

@@ -2,8 +2,10 @@
 
 #include "backup/engine/BackupUi.h"
 #include "backup/engine/Prune.h"
+#include "backup/engine/Verify.h"
 #include "common/Catalogue.h"
 #include "common/Config.h"
+#include "common/HostIo.h"
 #include "common/update/SelfUpdate.h"
 
 #include <QDate>
@@ -11,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +22,8 @@ class FileSystem;
 }
 
 namespace vx::backup {
+
+class BackupRun;
 
 // Program-wide values of the backup tool.
 struct BackupValues
@@ -51,6 +56,7 @@ class BackupEngine
 {
 public:
     BackupEngine(FileSystem& fs, BackupUi& ui, Config config = {});
+    ~BackupEngine();
 
     FileSystem& fs() { return m_fs; }
     BackupUi& ui() { return m_ui; }
@@ -92,7 +98,10 @@ public:
     enum class BackupResult { Done, NoTarget, Busy };
     // The whole "&Mentés": creates the target, takes it for this run alone
     // (another run holding it is refused with a message: Busy), removes the
-    // temporary files a killed run left in it, and walks. Throws IoError.
+    // temporary files a killed run left in it, and walks. In a dated folder
+    // unchanged files are linked from the newest earlier day. Before its
+    // closing line the run writes the target's checksum list and puts it all
+    // on the disk. Throws IoError.
     BackupResult runBackup();
     // The two runs as the buttons and the command line start them: each
     // records its outcome in "vxutolso.txt" of ProgramFolder, also when it
@@ -108,9 +117,22 @@ public:
     // setting.
     Pruner::Outcome prune(const QString& base, bool dryRun, bool allLines,
                           const QDate& thisRun = {});
+    // Reads back the target folder's files against its checksum list
+    // (Verification); a backup working in the folder is refused with a
+    // message (busy). Throws IoError.
+    VerifyResult runVerify(bool againstSource = false);
     // Saves the given log lines as "vxnaplo.txt" in ProgramFolder (or where
-    // pathText says); throws IoError.
-    void saveLog(const QStringList& lines, const QString& pathText = {});
+    // pathText says); returns the file's full path text. Throws IoError.
+    QString saveLog(const QStringList& lines, const QString& pathText = {});
+
+    // What a run asks of the host beyond plain files; a test puts a file
+    // system without links or a disk that fails its flush here.
+    struct HostCalls
+    {
+        std::function<int(const QString&, const QString&, bool)> link = hostio::linkInto;
+        std::function<int(const QString&)> flush = hostio::flushFileSystem;
+    };
+    HostCalls hostCalls;
 
     // The single-file copy; returns the source's size (0 when missing). 64 bits:
     // a file over 2 GiB must not turn the totals negative.
@@ -152,6 +174,7 @@ private:
     FileSystem& m_fs;
     BackupUi& m_ui;
     Config m_config;
+    std::unique_ptr<BackupRun> m_run; // while a backup run goes
     int m_foPos = 0;
     int m_foMax = 100;
     std::unique_ptr<update::SelfUpdate> m_selfUpdate;

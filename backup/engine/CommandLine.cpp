@@ -65,8 +65,9 @@ public:
 
 struct Options
 {
-    enum class Mode { Analyze, Backup, Prune, Schedule };
+    enum class Mode { Analyze, Backup, Verify, Prune, Schedule };
     Mode mode = Mode::Analyze;
+    bool againstSource = false;
     QString target;
     bool haveTarget = false;
     bool dated = false;
@@ -86,6 +87,7 @@ const char kUsage[] =
     "Használat: Vaultix.exe --analyze|--backup [--target MAPPA [--dated]] [--from-year ÉÉÉÉ]\n"
     "  [--siblings LEDRA2001,SOLVA2001,LEDRAWIN,TALLIXWIN,ROVANAWIN,PAYRIXWIN,SOLVAWIN]\n"
     "  [--overwrite never|always|newer] [--log FÁJL]\n"
+    "       Vaultix.exe --verify [--against-source] [--target MAPPA] [--log FÁJL]\n"
     "       Vaultix.exe --prune [--target MAPPA] [--dry-run]\n"
     "       Vaultix.exe --schedule [ÓÓ:PP [a mentés kapcsolói] | off]";
 
@@ -101,6 +103,10 @@ int help()
     const QByteArray text = QByteArray(kUsage) + "\n\n"
         "  --analyze          felméri, mennyi a mentendő adat (az \"Analízis\" gomb)\n"
         "  --backup           elkészíti a mentést (a \"Mentés\" gomb)\n"
+        "  --verify           újraolvassa a mentés minden fájlját, és összeveti az\n"
+        "                     ellenőrző listájával (az \"Ellenőrzés\" gomb)\n"
+        "  --against-source   a --verify azt is megmondja, mely fájlok változtak\n"
+        "                     a mentés óta a forrásban\n"
         "  --target MAPPA     a mentés célmappája, meghajtóval együtt (például D:\\MENTES)\n"
         "  --dated            a célmappa a dátum szerinti mentések alapmappája: a mentés\n"
         "                     a mai nap ÉÉÉÉHHNN nevű almappájába kerül\n"
@@ -120,7 +126,8 @@ int help()
         "  --schedule         kiírja, milyen ütemezett mentés van beállítva\n"
         "  --help             ez a súgó\n\n"
         "A napló a szabványos kimenetre, az üzenetek a szabványos hibakimenetre kerülnek.\n"
-        "Kilépési kód: 0 a futás befejeződött, 1 hibával leállt, 2 hibás parancssor.\n";
+        "Kilépési kód: 0 a futás befejeződött, 1 hibával leállt, 2 hibás parancssor.\n"
+        "A --verify kilépési kódja 0, ha a mentés minden fájlja ép, különben 1.\n";
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     std::fflush(stdout);
     return 0;
@@ -177,6 +184,11 @@ std::optional<int> parse(const QStringList& args, Options& o)
                                                 "vagy off).")
                                      .arg(o.schedule));
             }
+        } else if (a == QStringLiteral("--verify")) {
+            ++modes;
+            o.mode = Options::Mode::Verify;
+        } else if (a == QStringLiteral("--against-source")) {
+            o.againstSource = true;
         } else if (a == QStringLiteral("--target")) {
             const auto v = value();
             if (!v)
@@ -233,8 +245,8 @@ std::optional<int> parse(const QStringList& args, Options& o)
         }
     }
     if (modes != 1)
-        return usage(QStringLiteral("Pontosan egy futás adható meg: --analyze, --backup, --prune "
-                                    "vagy --schedule."));
+        return usage(QStringLiteral("Pontosan egy futás adható meg: --analyze, --backup, --verify, "
+                                    "--prune vagy --schedule."));
     const bool runOptions =
         o.haveSiblings || o.haveFromYear || o.haveOverwrite || !o.logFile.isEmpty();
     if (o.dryRun && o.mode != Options::Mode::Prune)
@@ -248,6 +260,8 @@ std::optional<int> parse(const QStringList& args, Options& o)
         && (runOptions || o.haveTarget || o.dated))
         return usage(QStringLiteral("A mentés kapcsolói csak az időponttal együtt adhatók meg "
                                     "(--schedule ÓÓ:PP)."));
+    if (o.againstSource && o.mode != Options::Mode::Verify)
+        return usage(QStringLiteral("Az --against-source csak a --verify mellett adható meg."));
     return std::nullopt;
 }
 
@@ -381,6 +395,13 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
         switch (o.mode) {
         case Options::Mode::Schedule: return installSchedule(engine, o);
         case Options::Mode::Analyze: engine.AnalizisGombClick(); break;
+        case Options::Mode::Verify: {
+            const VerifyResult r = engine.runVerify(o.againstSource);
+            if (r.busy)
+                return 1; // the message is out
+            saveLog();
+            return r.allWhole() ? 0 : 1;
+        }
         default:
             switch (engine.MentesGombClick()) {
             case BackupEngine::BackupResult::Done: break;

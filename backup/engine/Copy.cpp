@@ -1,5 +1,6 @@
 #include "backup/engine/BackupEngine.h"
 
+#include "backup/engine/BackupRun.h"
 #include "common/DFuggvenyek.h"
 #include "backup/engine/FileCopy.h"
 #include "common/FileSystem.h"
@@ -40,7 +41,13 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
     ends.target = ckonyvtarnev + fileneve;
     const FileFacts tgt = m_fs.factsIn(ckonyvtarnev, fileneve, &ends.targetHost);
     ends.targetExists = tgt.exists;
+    ends.heldFolder = m_run != nullptr;
     const QString& target = ends.target;
+    // Files handed over twice (a file kept once for every year) were settled
+    // the first time: no question about what this run has just written.
+    const QString rel = m_run ? m_run->relative(ends.targetHost) : QString();
+    if (tgt.exists && m_run && m_run->handled(rel, ends.source))
+        return size;
     bool copy = !tgt.exists;
     if (size > 0) {
         if (values.OverwriteMode == 0 && tgt.exists) {
@@ -55,14 +62,22 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
         if (values.OverwriteMode == 3)
             copy = true;
     }
-    if (!copy)
+    if (!copy) {
+        if (m_run)
+            m_run->kept(rel, ends, m_ui);
         return size;
+    }
 
     if (tgt.exists && (tgt.readOnly || tgt.isFolder))
         throw IoError(ErrAccessDenied, target);
 
-    if (!copyThroughTemp(m_fs, m_ui, ends, size))
+    if (m_run && m_run->linkFromReference(rel, ends, src, hostCalls.link))
+        return size;
+    CopyOutcome outcome;
+    if (!copyThroughTemp(m_fs, m_ui, ends, size, &outcome))
         return 0;
+    if (m_run)
+        m_run->copied(rel, ends, src, outcome);
     return size;
 }
 

@@ -224,9 +224,17 @@ RestoreResult Restore::LEDRAvisszaToltes(int slot, const QList<RestoreCompany>& 
     FileSystem& fs = m_engine.fs();
     BackupUi& ui = m_engine.ui();
     fs.forgetListings();
-    const QString workFolder = m_engine.slots[slot].workFolder;
-    if (workFolder.isEmpty())
+    result.backup = fs.absolute(m_engine.target + QString::fromUtf16(slotInfo(slot)->targetSub));
+    result.yearItem = yearItem;
+    if (ticked.isEmpty()) {
+        result.why = RestoreResult::Nothing::NoCompany;
         return result;
+    }
+    const QString workFolder = m_engine.slots[slot].workFolder;
+    if (workFolder.isEmpty()) {
+        result.why = RestoreResult::Nothing::NoWorkFolder;
+        return result;
+    }
 
     bool oneYear = false;
     const int chosen = yearItem.toInt(&oneYear);
@@ -318,6 +326,29 @@ RestoreResult Restore::LEDRAvisszaToltes(int slot, const QList<RestoreCompany>& 
 
 QString Restore::closingMessage(const RestoreResult& r)
 {
+    if (r.files == 0) {
+        QString why;
+        switch (r.why) {
+        case RestoreResult::Nothing::NoCompany:
+            why = QStringLiteral("nincs bejelölt cég. Jelölje be a listában a visszatöltendő "
+                                 "cégeket.");
+            break;
+        case RestoreResult::Nothing::NoWorkFolder:
+            why = QStringLiteral("a program munkamappája nem található ezen a gépen.");
+            break;
+        case RestoreResult::Nothing::NoData: {
+            bool oneYear = false;
+            const int year = r.yearItem.toInt(&oneYear);
+            why = QStringLiteral("a mentésben (%1) nincs adata a bejelölt cégeknek %2. Nézze "
+                                 "meg, jó-e a célmappa a főablakban.")
+                      .arg(r.backup,
+                           oneYear ? QStringLiteral("a %1. évből").arg(year)
+                                   : QStringLiteral("egyik évből sem"));
+            break;
+        }
+        }
+        return QStringLiteral("Nem került vissza egy fájl sem: ") + why;
+    }
     QString text = QStringLiteral("A visszatöltés befejeződött: %1 cég %2 fájlja került vissza.")
                        .arg(r.companies)
                        .arg(r.files);
@@ -328,6 +359,22 @@ QString Restore::closingMessage(const RestoreResult& r)
     else
         text += QStringLiteral("\nMeglévő fájl nem íródott felül.");
     return text;
+}
+
+QString Restore::notRestorableMessage(const QString& item, bool nothingChosen, bool listedOther)
+{
+    if (nothingChosen)
+        return QStringLiteral("Nem került vissza egy fájl sem: nincs kiválasztva program. "
+                              "Válassza ki, melyik program adatait tölti vissza.");
+    if (listedOther)
+        return QStringLiteral("Nem került vissza egy fájl sem: a cégek listája nem a kiválasztott "
+                              "programé. Válassza ki újra a programot, és jelölje be a cégeket.");
+    QString name = item;
+    name.remove(QStringLiteral(" program"));
+    return QStringLiteral("Nem került vissza egy fájl sem: a(z) %1 adatainak visszatöltését a "
+                          "program nem ismeri; csak a LEDRA2001 és a SOLVA2001 adatai tölthetők "
+                          "vissza.")
+        .arg(name);
 }
 
 } // namespace vx::backup

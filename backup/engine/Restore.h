@@ -35,6 +35,11 @@ struct RestoreResult
     int companies = 0;    // companies with at least one such file
     int saved = 0;        // files copied aside before they were replaced
     QString safetyFolder; // where those copies are; empty when there were none
+    // Why nothing came back, when nothing did.
+    enum class Nothing { NoCompany, NoWorkFolder, NoData };
+    Nothing why = Nothing::NoData;
+    QString backup;   // the sibling's folder in the backup
+    QString yearItem; // the year chosen
 };
 
 // The restore of the two DOS-era siblings without its window: the lists the
@@ -79,6 +84,9 @@ public:
                                     const QString& yearItem,
                                     const QDateTime& now = QDateTime::currentDateTime());
     static QString closingMessage(const RestoreResult& result);
+    // What the dialog says when the chosen entry has no restore: the first
+    // item (nothing chosen), another sibling, or a list of another sibling.
+    static QString notRestorableMessage(const QString& item, bool nothingChosen, bool listedOther);
 
 private:
     BackupEngine& m_engine;

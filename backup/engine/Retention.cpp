@@ -8,7 +8,7 @@ namespace vx::backup::retention {
 
 bool isManifestFirstLine(const QString& line)
 {
-    return line.startsWith(QLatin1String(kManifestFirstLine));
+    return line.startsWith(QLatin1String(kManifestMark));
 }
 
 std::optional<QDate> dateOfName(QStringView name)

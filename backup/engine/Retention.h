@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/engine/Manifest.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -11,10 +13,9 @@
 
 namespace vx::backup::retention {
 
-// The checksum list that every backup writes last into its target folder;
-// only a dated folder that holds one (with this first line) is ours to remove.
-inline constexpr char16_t kManifestName[] = u"vxmanifest.xxh";
-inline constexpr char kManifestFirstLine[] = "# Vaultix";
+// Only a dated folder that holds the checksum list every backup writes last
+// (kManifestName, beginning with kManifestMark) is ours to remove.
+using backup::kManifestName;
 bool isManifestFirstLine(const QString& line);
 
 // What a dated folder being removed is renamed to first: a run killed while

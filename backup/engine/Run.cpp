@@ -1,5 +1,6 @@
 #include "backup/engine/BackupEngine.h"
 
+#include "backup/engine/BackupRun.h"
 #include "common/CodePage.h"
 #include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
@@ -10,13 +11,23 @@
 #include "common/TextFile.h"
 #include "common/WinFile.h"
 
+#include <QScopeGuard>
 #include <QSet>
+
+#include <algorithm>
 
 namespace vx::backup {
 
 namespace {
 
 const QString kRule = QStringLiteral("---------------------");
+
+QString busyText(const QString& target, const QString& again)
+{
+    return QStringLiteral("A célmappába (%1) éppen egy másik mentés dolgozik. Várja meg, "
+                          "amíg befejeződik, és utána indítsa újra %2.")
+        .arg(target, again);
+}
 
 bool isPayrixSlot(int slot)
 {
@@ -140,11 +151,13 @@ void BackupEngine::Elemzes(bool tarolas)
     m_ui.companyFigures();
     m_ui.logClear();
 
+    int visited = 0;
     for (const int slot : slotVisitOrder()) {
         const SlotInfo* info = slotInfo(slot);
         const ListSlot& s = slots[slot];
         if (s.companies <= 0 || !s.found || !isTicked(info->row))
             continue;
+        ++visited;
         m_ui.logAdd(QString::fromUtf16(info->logTitle)
                     + (tarolas ? QStringLiteral(" mentése") : QStringLiteral(" elemzése")));
         m_ui.logAdd(kRule);
@@ -161,10 +174,26 @@ void BackupEngine::Elemzes(bool tarolas)
     m_ui.setFileName(QString());
     m_ui.setCompanyName(QString());
     m_ui.repaint();
+    // Done only once the copies and their list are on the disk; a slow drive
+    // may take a while to take them, and the window says what it waits for.
+    if (tarolas && m_run) {
+        m_ui.setCompanyName(QStringLiteral("A mentés lemezre írása..."));
+        m_ui.repaint();
+        const auto cleared = qScopeGuard([this] { m_ui.setCompanyName(QString()); });
+        m_run->finish(hostCalls.flush);
+    }
     m_ui.logAdd(tarolas ? QStringLiteral("A mentés befejeződött")
                         : QStringLiteral("Az analízis befejeződött"));
     m_ui.logSelectLast();
     m_ui.screenUpdate();
+    if (!tarolas && visited == 0) {
+        const bool anyTicked = std::find(ticked.cbegin(), ticked.cend(), true) != ticked.cend();
+        m_ui.showMessage(anyTicked ? QStringLiteral("Nincs mit felmérni: a bejelölt programok "
+                                                    "közül egyik sincs telepítve ezen a gépen, "
+                                                    "vagy nincs egy cége sem.")
+                                   : QStringLiteral("Nincs mit felmérni: egyetlen program sincs "
+                                                    "bejelölve."));
+    }
 }
 
 bool BackupEngine::prepareBackupTarget()
@@ -192,24 +221,41 @@ BackupEngine::BackupResult BackupEngine::runBackup()
         subs.insert(QString::fromUtf16(info.targetSub));
     for (const QString& sub : std::as_const(subs))
         m_fs.removeLeftoverTemps(target + sub);
+    m_run = std::make_unique<BackupRun>(m_fs, target);
+    const auto runEnds = qScopeGuard([this] { m_run.reset(); });
     Elemzes(true);
     return BackupResult::Done;
 }
 
 QString BackupEngine::busyMessage() const
 {
-    return QStringLiteral("A célmappába (%1) éppen egy másik mentés dolgozik. Várja meg, "
-                          "amíg befejeződik, és utána indítsa újra a mentést.")
-        .arg(target);
+    return busyText(target, QStringLiteral("a mentést"));
 }
 
-void BackupEngine::saveLog(const QStringList& lines, const QString& pathText)
+VerifyResult BackupEngine::runVerify(bool againstSource)
+{
+    // Held while it reads, so that no backup changes the folder under it; a
+    // folder that cannot be held (a read-only disk) is read all the same.
+    hostio::FolderLock lock;
+    bool busy = false;
+    if (!m_fs.lockFolder(target, lock, &busy) && busy) {
+        m_ui.showMessage(busyText(target, QStringLiteral("az ellenőrzést")));
+        VerifyResult r;
+        r.busy = true;
+        return r;
+    }
+    m_fs.forgetListings();
+    return Verification(m_fs, m_ui).run(target, againstSource);
+}
+
+QString BackupEngine::saveLog(const QStringList& lines, const QString& pathText)
 {
     m_fs.setCurrentFolder(values.ProgramFolder);
     const QString path = pathText.isEmpty()
                              ? values.ProgramFolder + QStringLiteral("\\vxnaplo.txt")
                              : pathText;
     textfile::writeLines(m_fs, path, lines);
+    return m_fs.absolute(path);
 }
 
 } // namespace vx::backup

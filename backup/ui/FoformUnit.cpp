@@ -232,13 +232,17 @@ void TFoform::buildControls()
 
     AnalizisGomb = button(this, "AnalizisGomb", QStringLiteral("&Analízis"));
     MentesGomb = button(this, "MentesGomb", QStringLiteral("&Mentés"));
+    EllenorzesGomb = button(this, "EllenorzesGomb", QStringLiteral("&Ellenőrzés"));
+    EllenorzesGomb->setToolTip(QStringLiteral(
+        "Újraolvassa a célmappában lévő mentés minden fájlját, és összeveti az ellenőrző listájával"));
     NaploNyomt = button(this, "NaploNyomt", QStringLiteral("Napló mentés"));
     VisszaGomb = button(this, "VisszaGomb", QStringLiteral("Visszatöltés"));
     ProgFrissGomb = button(this, "ProgFrissGomb", QStringLiteral("Program friss. letöltése"));
     KilepesGomb = button(this, "KilepesGomb", QStringLiteral("&Kilépés"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b :
-         {AnalizisGomb, MentesGomb, NaploNyomt, VisszaGomb, ProgFrissGomb, KilepesGomb})
+         {AnalizisGomb, MentesGomb, EllenorzesGomb, NaploNyomt, VisszaGomb, ProgFrissGomb,
+          KilepesGomb})
         buttons->addWidget(b);
 
     auto* main = new QVBoxLayout(this);
@@ -262,6 +266,7 @@ void TFoform::buildControls()
     connect(CBminEV, &QComboBox::activated, this, &TFoform::CBminEVChange);
     connect(AnalizisGomb, &QPushButton::clicked, this, &TFoform::AnalizisGombClick);
     connect(MentesGomb, &QPushButton::clicked, this, &TFoform::MentesGombClick);
+    connect(EllenorzesGomb, &QPushButton::clicked, this, &TFoform::EllenorzesGombClick);
     connect(NaploNyomt, &QPushButton::clicked, this, &TFoform::NaploNyomtClick);
     connect(VisszaGomb, &QPushButton::clicked, this, &TFoform::VisszaGombClick);
     connect(ProgFrissGomb, &QPushButton::clicked, this, &TFoform::ProgFrissGombClick);
@@ -570,13 +575,23 @@ void TFoform::MentesGombClick()
     run([&] { m_engine.MentesGombClick(); });
 }
 
+void TFoform::EllenorzesGombClick()
+{
+    // The log can be kept like a run's.
+    NaploNyomt->setEnabled(true);
+    run([&] { m_engine.runVerify(); });
+}
+
 void TFoform::NaploNyomtClick()
 {
     QStringList lines;
     lines.reserve(ListBox1->count());
     for (int i = 0; i < ListBox1->count(); ++i)
         lines << ListBox1->item(i)->text();
-    generalErrorBox([&] { m_engine.saveLog(lines); });
+    generalErrorBox([&] {
+        const QString where = m_engine.saveLog(lines);
+        MsgBox::information(this, QStringLiteral("A naplót elmentettem ide: %1").arg(where));
+    });
 }
 
 void TFoform::VisszaGombClick()

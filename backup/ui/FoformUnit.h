@@ -72,6 +72,7 @@ public:
     LogListBox* ListBox1;
     QPushButton* AnalizisGomb;
     QPushButton* MentesGomb;
+    QPushButton* EllenorzesGomb; // checks the target against its checksum list
     QPushButton* NaploNyomt;
     QPushButton* VisszaGomb;
     QPushButton* ProgFrissGomb;
@@ -92,6 +93,7 @@ public:
     void MindetGombClick();
     void AnalizisGombClick();
     void MentesGombClick();
+    void EllenorzesGombClick();
     void NaploNyomtClick();
     void VisszaGombClick();
     void ProgFrissGombClick();

@@ -222,8 +222,12 @@ void TVisszatoltForm::VisszatoltesGombClick()
     // Only the two DOS-era siblings have a restore, and only for the companies
     // that Lista shows for the chosen one.
     const int slot = Restore::slotOfProgram(CBprogramValaszto->currentText());
-    if (slot == 0 || slot != m_listedSlot)
+    if (slot == 0 || slot != m_listedSlot) {
+        MsgBox::information(this, Restore::notRestorableMessage(
+                                      CBprogramValaszto->currentText(),
+                                      CBprogramValaszto->currentIndex() <= 0, slot != 0));
         return;
+    }
     QList<RestoreCompany> ticked;
     for (int i = 0; i < Lista->count() && i < m_companies.size(); ++i)
         if (Lista->item(i)->checkState() == Qt::Checked)

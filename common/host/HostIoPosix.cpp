@@ -144,6 +144,19 @@ int renameReplacing(const QString& from, const QString& to)
     return result(::rename(enc(from).constData(), enc(to).constData()));
 }
 
+int flushFileSystem(const QString& hostFolder)
+{
+    const int fd = ::open(enc(hostFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return winErrorFromErrno(errno);
+    // syncfs also reports a write-back that failed since the folder was opened
+    // by anyone: a disk that lost data says so here.
+    const int rc = ::syncfs(fd);
+    const int err = errno;
+    ::close(fd);
+    return rc == 0 ? 0 : winErrorFromErrno(err);
+}
+
 qint64 freeBytes(const QString& hostFolder)
 {
     struct statvfs v;
@@ -168,14 +181,15 @@ void ignoreFileSizeSignal()
 
 namespace sys {
 
-int createExclusive(const QString& hostPath, int* fd)
+int createExclusive(const QString& hostPath, int* fd, bool guarded)
 {
     *fd = ::open(enc(hostPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (*fd < 0)
         return errno == EEXIST ? int(ErrFileExists) : winErrorFromErrno(errno);
     // Taken before anything is written; a clean-up that finds the file in the
     // moment between leaves it to the writer's rename to fail.
-    ::flock(*fd, LOCK_EX | LOCK_NB);
+    if (guarded)
+        ::flock(*fd, LOCK_EX | LOCK_NB);
     return 0;
 }
 
@@ -193,6 +207,34 @@ qint64 writeSome(int fd, const char* data, qint64 count)
 int closeFile(int fd)
 {
     return result(::close(fd));
+}
+
+int openRead(const QString& hostPath, int* fd)
+{
+    *fd = ::open(enc(hostPath).constData(), O_RDONLY | O_CLOEXEC);
+    return *fd < 0 ? winErrorFromErrno(errno) : 0;
+}
+
+qint64 readSome(int fd, char* data, qint64 count)
+{
+    qint64 n;
+    do
+        n = ::read(fd, data, size_t(count));
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// The file system is flushed once when a run ends (flushFileSystem).
+int closeWritten(int fd)
+{
+    return closeFile(fd);
+}
+
+int hardLink(const QString& existing, const QString& newHost)
+{
+    if (::link(enc(existing).constData(), enc(newHost).constData()) == 0)
+        return 0;
+    return errno == EEXIST ? int(ErrFileExists) : winErrorFromErrno(errno);
 }
 
 void removePath(const QString& hostPath)

@@ -97,6 +97,12 @@ int renameReplacing(const QString& from, const QString& to)
                : lastError();
 }
 
+int flushFileSystem(const QString&)
+{
+    // Each file was flushed as it closed (sys::closeWritten).
+    return 0;
+}
+
 qint64 freeBytes(const QString& hostFolder)
 {
     QStorageInfo info(hostFolder);
@@ -118,7 +124,7 @@ void ignoreFileSizeSignal() {}
 
 namespace sys {
 
-int createExclusive(const QString& hostPath, int* fd)
+int createExclusive(const QString& hostPath, int* fd, bool)
 {
     // Shared with nobody while it is written: a clean-up cannot delete it.
     const errno_t e = _wsopen_s(fd, native(hostPath).c_str(),
@@ -137,6 +143,39 @@ qint64 writeSome(int fd, const char* data, qint64 count)
 int closeFile(int fd)
 {
     return _close(fd) == 0 ? 0 : winErrorFromErrno(errno);
+}
+
+int openRead(const QString& hostPath, int* fd)
+{
+    const errno_t e = _wsopen_s(fd, native(hostPath).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT,
+                                _SH_DENYNO, 0);
+    return e == 0 ? 0 : winErrorFromErrno(e);
+}
+
+qint64 readSome(int fd, char* data, qint64 count)
+{
+    return _read(fd, data, unsigned(std::min<qint64>(count, 1 << 30)));
+}
+
+// Flushing a whole volume takes an administrator, so each written file is
+// flushed before it is renamed into place.
+int closeWritten(int fd)
+{
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h != INVALID_HANDLE_VALUE && !FlushFileBuffers(h)) {
+        const int e = lastError();
+        _close(fd);
+        return e;
+    }
+    return closeFile(fd);
+}
+
+int hardLink(const QString& existing, const QString& newHost)
+{
+    if (CreateHardLinkW(native(newHost).c_str(), native(existing).c_str(), nullptr))
+        return 0;
+    const int e = lastError();
+    return e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS ? int(ErrFileExists) : e;
 }
 
 void removePath(const QString& hostPath)

@@ -147,6 +147,25 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(prefix.programHost() + QStringLiteral("/USBDISK.DTA")));
     }
 
+    // The backup read back: whole, then damaged; the exit status tells which.
+    void verifyEndToEnd()
+    {
+        test::TempPrefix prefix;
+        office(prefix, company("Őrség Kft", "CEG1"));
+        QCOMPARE(run(prefix, backupArgs()).code, 0);
+        const QStringList verify{u"--verify"_qs, u"--target"_qs, u"D:\\MENTES"_qs};
+        Result r = run(prefix, verify);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.first(), u"D:\\MENTES\\ ellenőrzése"_qs);
+        QCOMPARE(r.out.last(), u"Az ellenőrzés befejeződött: a mentés ép"_qs);
+
+        prefix.write(QStringLiteral("D:\\MENTES\\LEDRAWIN\\CEG1\\ACNF2025.DTA"), QByteArray(90, 'b'));
+        r = run(prefix, verify + QStringList{u"--against-source"_qs});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.out.contains(u"Megváltozott: D:\\MENTES\\LEDRAWIN\\CEG1\\ACNF2025.DTA"_qs));
+        QVERIFY(r.out.contains(u"A forrásban a mentés óta 0 fájl megváltozott, 0 eltűnt"_qs));
+    }
+
     void exitCodes_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -163,6 +182,9 @@ private Q_SLOTS:
             << QStringList{u"--prune"_qs, u"--siblings"_qs, u"LEDRAWIN"_qs} << 2 << u"--prune mellett"_qs;
         QTest::newRow("dated without a base")
             << QStringList{u"--backup"_qs, u"--dated"_qs} << 2 << u"--dated"_qs;
+        QTest::newRow("against source alone")
+            << QStringList{u"--backup"_qs, u"--against-source"_qs} << 2
+            << QStringLiteral("csak a --verify mellett");
         QTest::newRow("bad year")
             << QStringList{QStringLiteral("--analyze"), QStringLiteral("--from-year"),
                            QStringLiteral("2026")}

@@ -142,6 +142,7 @@ private Q_SLOTS:
             {"TallozasGomb", QStringLiteral("&Tallózás")},
             {"AnalizisGomb", QStringLiteral("&Analízis")},
             {"MentesGomb", QStringLiteral("&Mentés")},
+            {"EllenorzesGomb", QStringLiteral("&Ellenőrzés")},
             {"NaploNyomt", QStringLiteral("Napló mentés")},
             {"VisszaGomb", QStringLiteral("Visszatöltés")},
             {"ProgFrissGomb", QStringLiteral("Program friss. letöltése")},
@@ -367,6 +368,20 @@ private Q_SLOTS:
         QTest::mouseClick(f.NaploNyomt, Qt::LeftButton);
         const QString saved = t.file(QStringLiteral("C:\\VAULTIX\\vxnaplo.txt"));
         QVERIFY(saved.endsWith(QStringLiteral("---------------------\r\nA mentés befejeződött\r\n")));
+        // The analysis found no sibling and said so; the save says where it went.
+        QCOMPARE(MsgBox::recordedTexts(),
+                 QStringList({u"Nincs mit felmérni: a bejelölt programok közül egyik sincs "
+                              "telepítve ezen a gépen, vagy nincs egy cége sem."_qs,
+                              u"A naplót elmentettem ide: C:\\VAULTIX\\vxnaplo.txt"_qs}));
+
+        // The check of the target, in the log: a backup of nothing left no
+        // checksum list, so there is nothing to check, which is no error.
+        MsgBox::clearRecorded();
+        QTest::mouseClick(f.EllenorzesGomb, Qt::LeftButton);
+        QCOMPARE(f.ListBox1->item(0)->text(), u"C:\\VAULTIX\\20300301\\ ellenőrzése"_qs);
+        QVERIFY(f.ListBox1->item(2)->text().contains(u"nincs mit ellenőrizni"_qs));
+        QCOMPARE(f.ListBox1->item(f.ListBox1->count() - 1)->text(),
+                 u"Az ellenőrzés befejeződött"_qs);
         QCOMPARE(MsgBox::recordedTexts(), QStringList());
     }
 

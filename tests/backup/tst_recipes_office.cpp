@@ -96,6 +96,8 @@ private Q_SLOTS:
             QStringLiteral("^(\\d{4})/(TOBBESFOGL|TOBBESFOGL_DOLG|TOBBESFOGL_DOLGTORL)\\.DTA$"));
         while (it.hasNext()) {
             const QString rel = it.next().mid(backupRoot.size() + 1);
+            if (rel == u"vxmanifest.xxh"_qs)
+                continue; // the backup's checksum list
             const QString sub = rel.section(u'/', 0, 0);
             QString rest = rel.section(u'/', 1);
             std::optional<Row> row;

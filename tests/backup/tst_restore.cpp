@@ -226,6 +226,14 @@ private Q_SLOTS:
             o.restore.LEDRAvisszaToltes(1, l.companies, l.years.first(), kNow);
         QCOMPARE(again.safetyFolder, r.safetyFolder + QStringLiteral("_2"));
         QCOMPARE(o.saved(u"LEDRA2001\\ARVIZ\\KONY2019.DTA"_qs), QByteArray("damaged19"));
+
+        // A year the backup does not hold brings nothing back, and says why.
+        const RestoreResult none = o.restore.LEDRAvisszaToltes(1, l.companies, u"2024"_qs, kNow);
+        QCOMPARE(none.files, 0);
+        QCOMPARE(Restore::closingMessage(none),
+                 u"Nem került vissza egy fájl sem: a mentésben (D:\\MENTES\\LEDRA2001) nincs "
+                 "adata a bejelölt cégeknek a 2024. évből. Nézze meg, jó-e a célmappa a "
+                 "főablakban."_qs);
     }
 
     void solvaOneYear()

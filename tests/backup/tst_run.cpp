@@ -105,8 +105,9 @@ private Q_SLOTS:
         backupLog[0] = QStringLiteral("LEDRAWIN mentése");
         backupLog.last() = QStringLiteral("A mentés befejeződött");
         QCOMPARE(o.ui.log, backupLog);
-        // Only the fixed file, met again in 2025 after its 2024 copy, is asked about.
-        QCOMPARE(o.ui.overwriteAsked, QStringList({o.backupOf(QStringLiteral("ERTEKCSK.DTA"))}));
+        // The fixed file, met again in 2025 after its 2024 copy, is not asked
+        // about: the run has just written it from the same source.
+        QCOMPARE(o.ui.overwriteAsked, QStringList());
         // The doubled backslash of the target is one separator; the copy keeps
         // the name the recipe gives, not the source's spelling.
         QCOMPARE(o.prefix.read(o.backupOf(QStringLiteral("ACNF2024.DTA"))), QByteArray(100, 'a'));
@@ -286,6 +287,9 @@ private Q_SLOTS:
         o.engine.AnalizisGombClick();
         QCOMPARE(o.ui.log, QStringList({QStringLiteral("---------------------"),
                                         QStringLiteral("Az analízis befejeződött")}));
+        // The log stays as it was; a message says why there was nothing.
+        QCOMPARE(o.ui.messages,
+                 QStringList{u"Nincs mit felmérni: egyetlen program sincs bejelölve."_qs});
     }
 
     void savedLogIsCp1250WithCrLf()

@@ -196,12 +196,16 @@ private Q_SLOTS:
         QCOMPARE(t.kony(), QByteArray("bad"));
         QVERIFY(t.form.isVisible());
 
-        // Nothing ticked: the question still comes; nothing is restored.
+        // Nothing ticked: the question still comes; nothing is restored, and
+        // the closing message says why.
         MsgBox::clearRecorded();
         QTest::mouseClick(t.form.EgysemGomb, Qt::LeftButton);
         MsgBox::setNextAnswer(true);
         QTest::mouseClick(t.form.VisszatoltesGomb, Qt::LeftButton);
         QCOMPARE(MsgBox::recordedTexts().first(), question);
+        QCOMPARE(MsgBox::recordedTexts().at(1),
+                 u"Nem került vissza egy fájl sem: nincs bejelölt cég. Jelölje be a listában a "
+                 "visszatöltendő cégeket."_qs);
         QCOMPARE(t.kony(), QByteArray("bad"));
 
         MsgBox::clearRecorded();
@@ -212,14 +216,17 @@ private Q_SLOTS:
         QCOMPARE(MsgBox::recordedTexts().size(), 2);
         QVERIFY(MsgBox::recordedTexts().at(1).contains(u"VISSZATOLTES_ELOTT"_qs));
 
-        // Answered Yes for a sibling without a restore: nothing happens.
+        // Answered Yes for a sibling without a restore: nothing happens, and
+        // the dialog says why.
         MsgBox::clearRecorded();
         t.prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\KONY2019.DTA"), "bad");
         t.form.CBprogramValaszto->setCurrentIndex(
             t.form.CBprogramValaszto->findText(u"LEDRAWIN program"_qs));
         MsgBox::setNextAnswer(true);
         QTest::mouseClick(t.form.VisszatoltesGomb, Qt::LeftButton);
-        QCOMPARE(MsgBox::recordedTexts(), QStringList{question});
+        QCOMPARE(MsgBox::recordedTexts().size(), 2);
+        QCOMPARE(MsgBox::recordedTexts().first(), question);
+        QVERIFY(MsgBox::recordedTexts().at(1).contains(u"LEDRAWIN adatainak visszatöltését"_qs));
         QCOMPARE(t.kony(), QByteArray("bad"));
 
         QTest::mouseClick(t.form.BezarasGomb, Qt::LeftButton);
