@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/engine/BackupUi.h"
+#include "backup/engine/Offsite.h"
 #include "backup/engine/Prune.h"
 #include "common/Catalogue.h"
 #include "common/Config.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace vx {
@@ -60,6 +62,11 @@ public:
     std::array<bool, kRowCount> ticked{}; // the seven sibling boxes
     bool fixedMode = false;               // RBhordozhato ticked
     bool datedMode = false;               // CBdatumozott ticked
+    // After a backup, its target folder goes on into the off-site repository
+    // of "[Tavoli]" (the window's box, "--offsite").
+    bool offsiteAfterBackup = false;
+    // What the latest backup's push came to; nothing when it did not push.
+    std::optional<OffsiteResult> offsiteOutcome;
 
     bool isTicked(Row row) const { return ticked[int(row)]; }
 
@@ -90,8 +97,9 @@ public:
     enum class BackupResult { Done, NoTarget, Busy };
     // The whole "&Mentés": creates the target, takes it for this run alone
     // (another run holding it is refused with a message: Busy), removes the
-    // temporary files a killed run left in it, and walks. Throws IoError.
-    BackupResult runBackup();
+    // temporary files a killed run left in it, and walks; whileHeld runs after
+    // the walk, with the target still held. Throws IoError.
+    BackupResult runBackup(const std::function<void()>& whileHeld = {});
     // The two runs as the buttons and the command line start them: each
     // records its outcome in "vxutolso.txt" of ProgramFolder, also when it
     // throws, and a backup into a dated folder is followed by the retention
@@ -141,6 +149,9 @@ public:
 
 private:
     void applyRetention();
+    // The push of a completed backup, when offsiteAfterBackup; a failure is
+    // told and kept in offsiteOutcome, and leaves the backup as it is.
+    void pushOffsite();
     QString busyMessage() const;
 
     FileSystem& m_fs;

@@ -174,7 +174,7 @@ bool BackupEngine::prepareBackupTarget()
     return m_fs.folderExists(target);
 }
 
-BackupEngine::BackupResult BackupEngine::runBackup()
+BackupEngine::BackupResult BackupEngine::runBackup(const std::function<void()>& whileHeld)
 {
     if (!prepareBackupTarget())
         return BackupResult::NoTarget;
@@ -193,6 +193,8 @@ BackupEngine::BackupResult BackupEngine::runBackup()
     for (const QString& sub : std::as_const(subs))
         m_fs.removeLeftoverTemps(target + sub);
     Elemzes(true);
+    if (whileHeld)
+        whileHeld();
     return BackupResult::Done;
 }
 
