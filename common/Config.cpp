@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace vx {
@@ -9,9 +10,9 @@ namespace vx {
 namespace {
 
 // The keys of one section as they stand in the file: the value is the rest of
-// the line after the first "=", trimmed; a line that starts with ";" or "#" is
-// a comment. QSettings would read "C:\Ruvizezadezozuva\restic.jelszo" as
-// escapes and cut "a,b" into a list.
+// the line after the first "=", up to a ";" after a blank (a comment), trimmed;
+// a line that starts with ";" or "#" is a comment. QSettings would read
+// "C:\Ruvizezadezozuva\restic.jelszo" as escapes and cut "a,b" into a list.
 QHash<QString, QString> literalSection(const QString& iniHostPath, QStringView section)
 {
     QHash<QString, QString> out;
@@ -24,14 +25,20 @@ QHash<QString, QString> literalSection(const QString& iniHostPath, QStringView s
             raw.remove(0, 3);
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inside = line.compare(QStringLiteral("[%1]").arg(section), Qt::CaseInsensitive) == 0;
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            inside = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
         if (!inside || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            out.insert(line.left(eq).trimmed().toLower(), line.mid(eq + 1).trimmed());
+        if (eq <= 0)
+            continue;
+        static const QRegularExpression comment(QStringLiteral("\\s;"));
+        QString value = line.mid(eq + 1);
+        if (const qsizetype at = value.indexOf(comment); at >= 0)
+            value.truncate(at);
+        out.insert(line.left(eq).trimmed().toLower(), value.trimmed());
     }
     return out;
 }

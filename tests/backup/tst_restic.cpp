@@ -116,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(Offsite::masked(repository), shown);
     }
 
-    // "[Tavoli]" keeps what is written: backslashes, commas, semicolons.
+    // "[Tavoli]" keeps what is written: backslashes, commas, semicolons; a
+    // semicolon after a blank starts a comment, as elsewhere in the file.
     void settingsAreLiteral()
     {
         QTemporaryDir dir;
@@ -124,11 +125,11 @@ private Q_SLOTS:
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\xEF\xBB\xBF[Megorzes]\r\nNapi=7\r\n"
-                "[tavoli]\r\n"
+                "[tavoli]   ; the off-site copy\r\n"
                 "; Tarolo=E:\\REGI\r\n"
                 "Tarolo = rest:http://iroda:a,b;c@127.0.0.1:8000/\r\n"
                 "JelszoFajl=C:\\Ruvizezadezozuva\\restic.jelszo\r\n"
-                "Program=C:\\Program Files\\restic\\restic.exe\r\n"
+                "Program=C:\\Program Files\\restic\\restic.exe   ; a program\r\n"
                 "Iroda=Kovács, Társa és Fia\r\n"
                 "[Mentes]\r\nTarolo=mas\r\n");
         f.close();
