@@ -404,20 +404,23 @@ OffsiteResult Offsite::push(const QString& targetFolder, bool linkedSnapshots)
         return r;
     }
 
-    const std::optional<QList<OffsiteSnapshot>> before = snapshots(false, &r);
-    if (!before)
-        return r;
     QStringList args{QStringLiteral("backup"), QStringLiteral("--json"), QStringLiteral("--host"),
                      office(), QStringLiteral("--tag"), tagsFor(entries).join(QLatin1Char(','))};
-    // restic looks for the parent among snapshots of the same folder; a dated
-    // backup's folder is new every day, so ours is named. The parent lets
-    // restic skip every file it already holds without reading it.
-    if (!before->isEmpty())
-        args << QStringLiteral("--parent") << before->last().id;
-    // A day's folder holds links to the day before: new change times, and on
-    // drives without links new inodes, for files the backup left as they were.
-    if (linkedSnapshots)
+    // The parent lets restic skip every file it already holds without reading
+    // it. restic takes the newest snapshot of the same host and folders; a
+    // dated backup's folder is new every day, so there the office's newest
+    // is named (at the cost of one more restic run).
+    if (linkedSnapshots) {
+        const std::optional<QList<OffsiteSnapshot>> before = snapshots(false, &r);
+        if (!before)
+            return r;
+        if (!before->isEmpty())
+            args << QStringLiteral("--parent") << before->last().id;
+        // The day's files are links to the day before's (new change times),
+        // or on drives without links copies (new inodes) of files the backup
+        // left as they were: size and time tell, as they told the backup.
         args << QStringLiteral("--ignore-inode") << QStringLiteral("--ignore-ctime");
+    }
     args << QStringLiteral("--") << entries;
 
     bool summary = false;

@@ -1,8 +1,10 @@
+#include "backup/engine/BackupEngine.h"
 #include "backup/engine/Offsite.h"
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
 #include "common/LastRun.h"
 #include "common/RecordFile.h"
+#include "tests/support/RecordingUi.h"
 #include "tests/support/TempPrefix.h"
 
 #include <QDir>
@@ -414,6 +416,49 @@ private Q_SLOTS:
         };
         for (const QStringList& args : usage)
             QVERIFY2(run(args).code == 2, qPrintable(args.join(u' ')));
+    }
+
+    // The push follows the backup while the target is still held: no other
+    // run can change the folder meanwhile.
+    void pushHoldsTheTarget()
+    {
+        struct HoldingUi : test::RecordingUi
+        {
+            FileSystem* fs = nullptr;
+            int tries = 0;
+            int busy = 0;
+            void setFoCsik(int p, int m) override
+            {
+                RecordingUi::setFoCsik(p, m);
+                if (m != 1000 || tries++ > 0)
+                    return; // the push's bar, once
+                hostio::FolderLock other;
+                bool held = false;
+                if (!fs->lockFolder(u"D:\\MOTOR\\"_qs, other, &held) && held)
+                    ++busy;
+            }
+        };
+        m_prefix.write(u"C:\\LEDRAWIN\\MUNKADIR.TXT"_qs, "D:\\ADAT\r\n");
+        QByteArray company(248, '\0');
+        record::putShortText(company, 4, 36, "Motor Kft");
+        record::putShortText(company, 41, 64, "MOTOR");
+        m_prefix.write(u"D:\\ADAT\\CEGEK.DTA"_qs, company);
+        m_prefix.write(u"D:\\ADAT\\MOTOR\\CONF2025.DTA"_qs, QByteArray(10, 'c'));
+        HoldingUi ui;
+        ui.fs = &m_fs;
+        BackupEngine engine(m_fs, ui, config());
+        engine.values.ProgramFolder = m_programFolder;
+        engine.values.StartYear = 2025;
+        engine.target = u"D:\\MOTOR\\"_qs;
+        engine.ticked[int(Row::LedraWin)] = true;
+        engine.offsiteAfterBackup = true;
+        QCOMPARE(engine.MentesGombClick(), BackupEngine::BackupResult::Done);
+        QVERIFY(engine.offsiteOutcome && engine.offsiteOutcome->ok);
+        QCOMPARE(ui.busy, 1);
+        QVERIFY(ui.log.contains(engine.offsiteOutcome->text));
+        hostio::FolderLock after;
+        bool held = false;
+        QVERIFY(m_fs.lockFolder(u"D:\\MOTOR\\"_qs, after, &held));
     }
 
     // A push killed halfway leaves the repository whole and a lock behind;
