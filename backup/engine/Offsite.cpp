@@ -325,9 +325,10 @@ restic::Finished Offsite::runRestic(const QStringList& arguments, OffsiteResult*
     // "init" makes no lock, and "unlock" is what would be tried.
     const QString verb = arguments.value(0);
     if (f.problem() == Problem::Locked && verb != QLatin1String("init") && verb != QLatin1String("unlock")) {
-        m_ui.line(QStringLiteral("A távoli tároló zárolva van (%1). A megszakadt futások ott maradt "
+        const QString holder = restic::lockHolder(f.errorText);
+        m_ui.line(QStringLiteral("A távoli tároló zárolva van%1. A megszakadt futások ott maradt "
                                  "zárait a restic eltávolítja, és újra próbálom.")
-                      .arg(restic::lockHolder(f.errorText)));
+                      .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder)));
         restic::Command unlock = *c;
         unlock.arguments = {QStringLiteral("unlock")};
         unlock.workFolder.clear();
