@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -501,9 +502,19 @@ private Q_SLOTS:
         QProcess* other = restic({u"backup"_qs, u"--stdin"_qs, u"--stdin-filename"_qs, u"masik.txt"_qs,
                                   u"--host"_qs, u"masik"_qs});
         QVERIFY(other->waitForStarted());
+        // Whatever fails below, the other run ends and its lock goes with it.
+        const auto finish = qScopeGuard([other] {
+            other->closeWriteChannel();
+            other->waitForFinished(60000);
+        });
+        // Its lock, once restic has renamed it into place.
         const QDir locks(m_prefix.host(u"D:\\TAVOLI\\locks"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(!locks.entryList(QDir::Files).isEmpty(), 30000);
-        const QStringList held = locks.entryList(QDir::Files);
+        const auto lockNames = [&] {
+            static const QRegularExpression id(u"^[0-9a-f]{64}$"_qs);
+            return locks.entryList(QDir::Files).filter(id);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!lockNames().isEmpty(), 30000);
+        const QStringList held = lockNames();
 
         Ui ui;
         Offsite offsite(m_fs, config(), m_programFolder, ui);
@@ -511,7 +522,7 @@ private Q_SLOTS:
         QVERIFY(!r.ok);
         QCOMPARE(r.problem, Problem::Locked);
         QVERIFY2(r.text.contains(u"PID %1"_qs.arg(other->processId())), qPrintable(r.text));
-        QCOMPARE(locks.entryList(QDir::Files), held);
+        QCOMPARE(lockNames(), held);
 
         other->write("a másik futás adatai");
         other->closeWriteChannel();
