@@ -1,8 +1,49 @@
 #include "common/Config.h"
 
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace vx {
+
+namespace {
+
+// The keys of one section as they stand in the file: the value is the rest of
+// the line after the first "=", up to a ";" after a blank (a comment), trimmed;
+// a line that starts with ";" or "#" is a comment. QSettings would read
+// "C:\Ruvizezadezozuva\restic.jelszo" as escapes and cut "a,b" into a list.
+QHash<QString, QString> literalSection(const QString& iniHostPath, QStringView section)
+{
+    QHash<QString, QString> out;
+    QFile f(iniHostPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    bool inside = false;
+    for (QByteArray raw : f.readAll().split('\n')) {
+        if (raw.startsWith("\xEF\xBB\xBF"))
+            raw.remove(0, 3);
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            inside = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inside || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        static const QRegularExpression comment(QStringLiteral("\\s;"));
+        QString value = line.mid(eq + 1);
+        if (const qsizetype at = value.indexOf(comment); at >= 0)
+            value.truncate(at);
+        out.insert(line.left(eq).trimmed().toLower(), value.trimmed());
+    }
+    return out;
+}
+
+} // namespace
 
 Config Config::load(const QString& iniHostPath)
 {
@@ -42,6 +83,12 @@ Config Config::load(const QString& iniHostPath)
         if (ok && days >= 0)
             c.backupWarningDays = days;
     }
+    const QHash<QString, QString> offsite = literalSection(iniHostPath, u"Tavoli");
+    c.offsiteRepository = offsite.value(QStringLiteral("tarolo"));
+    c.offsitePasswordFile = offsite.value(QStringLiteral("jelszofajl"));
+    if (const QString program = offsite.value(QStringLiteral("program")); !program.isEmpty())
+        c.offsiteProgram = program;
+    c.offsiteOffice = offsite.value(QStringLiteral("iroda"));
     return c;
 }
 

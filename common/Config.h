@@ -42,6 +42,13 @@ struct Config
     // [Mentes] FigyelmeztetesNap: a last backup older than this many days is
     // shown in red on the assistant.
     int backupWarningDays = 7;
+    // [Tavoli]: the off-site copy through restic. Read literally, without the
+    // escapes and lists of the other keys, so that a Windows path keeps its
+    // backslashes and an address its commas and semicolons.
+    QString offsiteRepository;   // Tarolo: anything restic takes as a repository
+    QString offsitePasswordFile; // JelszoFajl: the file holding the password
+    QString offsiteProgram = QStringLiteral("restic"); // Program
+    QString offsiteOffice;       // Iroda: names this office's snapshots; empty: the computer's name
 
     static QString fileName() { return QStringLiteral("beallitasok.ini"); }
     static Config load(const QString& iniHostPath);

@@ -52,6 +52,16 @@ QByteArray LastRun::toBytes() const
         lines << QStringLiteral("utolso_mentes=") + timeText(lastBackup);
     if (!lastBackupError.isEmpty())
         lines << QStringLiteral("utolso_mentes_hiba=") + oneLine(lastBackupError);
+    if (offsite != Offsite::None)
+        lines << QStringLiteral("tavoli=") + (offsite == Offsite::Ok ? QStringLiteral("sikeres") : QStringLiteral("hiba"));
+    if (offsite == Offsite::Failed)
+        lines << QStringLiteral("tavoli_hiba=") + oneLine(offsiteError);
+    if (!offsiteSnapshot.isEmpty())
+        lines << QStringLiteral("tavoli_pillanatkep=") + oneLine(offsiteSnapshot);
+    if (lastOffsite.isValid())
+        lines << QStringLiteral("utolso_tavoli=") + timeText(lastOffsite);
+    if (!lastOffsiteError.isEmpty())
+        lines << QStringLiteral("utolso_tavoli_hiba=") + oneLine(lastOffsiteError);
     return (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8();
 }
 
@@ -89,6 +99,16 @@ std::optional<LastRun> LastRun::parse(const QByteArray& bytes)
             r.lastBackup = QDateTime::fromString(value.trimmed(), Qt::ISODate);
         } else if (key == u"utolso_mentes_hiba") {
             r.lastBackupError = value;
+        } else if (key == u"tavoli") {
+            r.offsite = value.trimmed() == u"sikeres" ? Offsite::Ok : Offsite::Failed;
+        } else if (key == u"tavoli_hiba") {
+            r.offsiteError = value;
+        } else if (key == u"tavoli_pillanatkep") {
+            r.offsiteSnapshot = value.trimmed();
+        } else if (key == u"utolso_tavoli") {
+            r.lastOffsite = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+        } else if (key == u"utolso_tavoli_hiba") {
+            r.lastOffsiteError = value;
         }
     }
     if (!any)
@@ -113,6 +133,21 @@ void LastRun::record(FileSystem& fs, const QString& folder, LastRun run)
         run.lastBackupError = before ? before->lastBackupError : QString();
     } else if (!run.lastBackup.isValid() && before) {
         run.lastBackup = before->lastBackup;
+    }
+    switch (run.offsite) {
+    case Offsite::None:
+        run.lastOffsite = before ? before->lastOffsite : QDateTime();
+        run.lastOffsiteError = before ? before->lastOffsiteError : QString();
+        break;
+    case Offsite::Ok:
+        if (!run.lastOffsite.isValid())
+            run.lastOffsite = run.when;
+        run.lastOffsiteError.clear();
+        break;
+    case Offsite::Failed:
+        run.lastOffsite = before ? before->lastOffsite : QDateTime();
+        run.lastOffsiteError = run.offsiteError;
+        break;
     }
     fs.writeFile(path(folder), run.toBytes());
 }

@@ -31,9 +31,17 @@ class FileSystem;
 //   utolso_mentes=...                    when the latest backup run completed
 //   utolso_mentes_hiba=...               why the latest backup run failed; gone
 //                                        once a backup completes again
+//   tavoli=sikeres                       the off-site copy of this run: sikeres or
+//                                        hiba; missing when the run made none
+//   tavoli_hiba=...                      why it failed
+//   tavoli_pillanatkep=1a2b3c4d          the snapshot it made
+//   utolso_tavoli=...                    when the latest off-site copy succeeded
+//   utolso_tavoli_hiba=...               why the latest off-site copy failed; gone
+//                                        once one succeeds again
 //
-// The last two are carried over from the file a run replaces, so that an
-// analysis neither hides a failed backup nor forgets the last good one.
+// The "utolso_" keys are carried over from the file a run replaces, so that
+// an analysis neither hides a failed backup nor forgets the last good one,
+// and a run without an off-site copy leaves the last one's outcome standing.
 struct LastRun
 {
     enum class Kind { Analysis, Backup };
@@ -47,6 +55,12 @@ struct LastRun
     qint64 bytes = 0;
     QDateTime lastBackup;
     QString lastBackupError;
+    enum class Offsite { None, Ok, Failed };
+    Offsite offsite = Offsite::None;
+    QString offsiteError;
+    QString offsiteSnapshot;
+    QDateTime lastOffsite;
+    QString lastOffsiteError;
 
     static QString fileName() { return QStringLiteral("vxutolso.txt"); }
 
@@ -58,8 +72,9 @@ struct LastRun
     // none or it cannot be read.
     static std::optional<LastRun> read(FileSystem& fs, const QString& folder);
     // Replaces the record with this run, carrying over the latest backup's
-    // outcome unless this run is a backup. Written through a temporary file
-    // and a rename; throws IoError.
+    // outcome unless this run is a backup, and the latest off-site copy's
+    // unless this run made one. Written through a temporary file and a
+    // rename; throws IoError.
     static void record(FileSystem& fs, const QString& folder, LastRun run);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/engine/BackupUi.h"
+#include "backup/engine/Offsite.h"
 #include "backup/engine/Prune.h"
 #include "backup/engine/Verify.h"
 #include "common/Catalogue.h"
@@ -68,6 +69,11 @@ public:
     std::array<bool, kRowCount> ticked{}; // the seven sibling boxes
     bool fixedMode = false;               // RBhordozhato ticked
     bool datedMode = false;               // CBdatumozott ticked
+    // After a backup, its target folder goes on into the off-site repository
+    // of "[Tavoli]" (the window's box, "--offsite").
+    bool offsiteAfterBackup = false;
+    // What the latest backup's push came to; nothing when it did not push.
+    std::optional<OffsiteResult> offsiteOutcome;
 
     bool isTicked(Row row) const { return ticked[int(row)]; }
 
@@ -101,8 +107,9 @@ public:
     // temporary files a killed run left in it, and walks. In a dated folder
     // unchanged files are linked from the newest earlier day. Before its
     // closing line the run writes the target's checksum list and puts it all
-    // on the disk. Throws IoError.
-    BackupResult runBackup();
+    // on the disk; whileHeld runs after that, with the target still held.
+    // Throws IoError.
+    BackupResult runBackup(const std::function<void()>& whileHeld = {});
     // The two runs as the buttons and the command line start them: each
     // records its outcome in "vxutolso.txt" of ProgramFolder, also when it
     // throws, and a backup into a dated folder is followed by the retention
@@ -169,6 +176,9 @@ public:
 
 private:
     void applyRetention();
+    // The push of a completed backup, when offsiteAfterBackup; a failure is
+    // told and kept in offsiteOutcome, and leaves the backup as it is.
+    void pushOffsite();
     QString busyMessage() const;
 
     FileSystem& m_fs;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -65,7 +66,18 @@ public:
 
 struct Options
 {
-    enum class Mode { Analyze, Backup, Verify, Prune, Schedule };
+    enum class Mode {
+        Analyze,
+        Backup,
+        Verify,
+        Prune,
+        Schedule,
+        OffsiteInit,
+        OffsiteCheck,
+        OffsiteList,
+        OffsitePrune,
+        OffsiteRestore,
+    };
     Mode mode = Mode::Analyze;
     bool againstSource = false;
     QString target;
@@ -81,15 +93,21 @@ struct Options
     bool dryRun = false;
     QString schedule; // "HH:MM", "off", or empty: tell what is set
     QStringList passThrough; // "Orvex", "FIXUT" as the window would see them
+    bool offsite = false;    // push the backup into the off-site repository
+    QString snapshot;        // --offsite-restore: which one; empty: the newest
+    QString restoreTo;       // --to
 };
 
 const char kUsage[] =
     "Használat: Vaultix.exe --analyze|--backup [--target MAPPA [--dated]] [--from-year ÉÉÉÉ]\n"
     "  [--siblings LEDRA2001,SOLVA2001,LEDRAWIN,TALLIXWIN,ROVANAWIN,PAYRIXWIN,SOLVAWIN]\n"
-    "  [--overwrite never|always|newer] [--log FÁJL]\n"
+    "  [--overwrite never|always|newer] [--log FÁJL] [--offsite]\n"
     "       Vaultix.exe --verify [--against-source] [--target MAPPA] [--log FÁJL]\n"
     "       Vaultix.exe --prune [--target MAPPA] [--dry-run]\n"
-    "       Vaultix.exe --schedule [ÓÓ:PP [a mentés kapcsolói] | off]";
+    "       Vaultix.exe --schedule [ÓÓ:PP [a mentés kapcsolói] | off]\n"
+    "       Vaultix.exe --offsite-init | --offsite-check | --offsite-list\n"
+    "       Vaultix.exe --offsite-prune [--dry-run]\n"
+    "       Vaultix.exe --offsite-restore [PILLANATKÉP] --to MAPPA";
 
 int usage(const QString& problem)
 {
@@ -124,6 +142,17 @@ int help()
         "                     célmappával, programokkal és beállításokkal\n"
         "  --schedule off     törli az ütemezett mentést\n"
         "  --schedule         kiírja, milyen ütemezett mentés van beállítva\n"
+        "  --offsite          a sikeres mentés után a célmappát a távoli tárolóba is\n"
+        "                     átviszi (beallitasok.ini [Tavoli], restic)\n"
+        "  --offsite-init     létrehozza a távoli tárolót (meglévőt nem hoz létre újra)\n"
+        "  --offsite-check    ellenőrzi a távoli tárolót (restic check)\n"
+        "  --offsite-list     kiírja a távoli tároló Vaultix-pillanatképeit\n"
+        "  --offsite-prune    a [Megorzes] szabályát a távoli tároló pillanatképeire\n"
+        "                     alkalmazza (a --dry-run mellett csak kiírja, mi törlődne)\n"
+        "  --offsite-restore [PILLANATKÉP] --to MAPPA\n"
+        "                     a pillanatképet (alapérték: az iroda legutóbbi\n"
+        "                     pillanatképe) üres vagy még nem létező mappába tölti\n"
+        "                     vissza; a mappa úgy épül fel, mint egy célmappa\n"
         "  --help             ez a súgó\n\n"
         "A napló a szabványos kimenetre, az üzenetek a szabványos hibakimenetre kerülnek.\n"
         "Kilépési kód: 0 a futás befejeződött, 1 hibával leállt, 2 hibás parancssor.\n"
@@ -170,6 +199,40 @@ std::optional<int> parse(const QStringList& args, Options& o)
         } else if (a == QStringLiteral("--prune")) {
             ++modes;
             o.mode = Options::Mode::Prune;
+        } else if (a == QStringLiteral("--offsite")) {
+            o.offsite = true;
+        } else if (a == QStringLiteral("--offsite-init")) {
+            ++modes;
+            o.mode = Options::Mode::OffsiteInit;
+        } else if (a == QStringLiteral("--offsite-check")) {
+            ++modes;
+            o.mode = Options::Mode::OffsiteCheck;
+        } else if (a == QStringLiteral("--offsite-list")) {
+            ++modes;
+            o.mode = Options::Mode::OffsiteList;
+        } else if (a == QStringLiteral("--offsite-prune")) {
+            ++modes;
+            o.mode = Options::Mode::OffsitePrune;
+        } else if (a == QStringLiteral("--offsite-restore")) {
+            ++modes;
+            o.mode = Options::Mode::OffsiteRestore;
+            if (i + 1 < args.size() && !args.at(i + 1).startsWith(QStringLiteral("--"))) {
+                o.snapshot = args.at(++i);
+                // An id, or the start of one: never anything restic could
+                // take for an option.
+                static const QRegularExpression id(QStringLiteral("^[0-9a-fA-F]{4,64}$"));
+                if (!id.match(o.snapshot).hasMatch())
+                    return usage(QStringLiteral("Hibás pillanatkép-azonosító: %1 (a --offsite-list "
+                                                "kiírja őket).")
+                                     .arg(o.snapshot));
+            }
+        } else if (a == QStringLiteral("--to")) {
+            const auto v = value();
+            if (!v || !pathtext::isAbsoluteDrivePath(*v))
+                return usage(QStringLiteral("Hibás mappa a --to után: \"%1\". Meghajtóval kezdődő, "
+                                            "teljes útvonal kell, például E:\\VISSZA.")
+                                 .arg(v.value_or(QString())));
+            o.restoreTo = *v;
         } else if (a == QStringLiteral("--dry-run")) {
             o.dryRun = true;
         } else if (a == QStringLiteral("--dated")) {
@@ -246,11 +309,26 @@ std::optional<int> parse(const QStringList& args, Options& o)
     }
     if (modes != 1)
         return usage(QStringLiteral("Pontosan egy futás adható meg: --analyze, --backup, --verify, "
-                                    "--prune vagy --schedule."));
-    const bool runOptions =
-        o.haveSiblings || o.haveFromYear || o.haveOverwrite || !o.logFile.isEmpty();
-    if (o.dryRun && o.mode != Options::Mode::Prune)
-        return usage(QStringLiteral("A --dry-run csak a --prune mellett adható meg."));
+                                    "--prune, --schedule vagy egy --offsite-... futás."));
+    const bool runOptions = o.haveSiblings || o.haveFromYear || o.haveOverwrite
+                            || !o.logFile.isEmpty() || o.offsite;
+    if (o.dryRun && o.mode != Options::Mode::Prune && o.mode != Options::Mode::OffsitePrune)
+        return usage(QStringLiteral("A --dry-run csak a --prune és az --offsite-prune mellett adható "
+                                    "meg."));
+    if (o.offsite && o.mode != Options::Mode::Backup && o.mode != Options::Mode::Schedule)
+        return usage(QStringLiteral("Az --offsite csak a --backup (vagy az ütemezett mentés) mellett "
+                                    "adható meg."));
+    if (o.mode == Options::Mode::OffsiteRestore && o.restoreTo.isEmpty())
+        return usage(QStringLiteral("Az --offsite-restore mellé a --to adja meg, melyik mappába "
+                                    "kerüljön a visszatöltött mentés."));
+    if (!o.restoreTo.isEmpty() && o.mode != Options::Mode::OffsiteRestore)
+        return usage(QStringLiteral("A --to csak az --offsite-restore mellett adható meg."));
+    const bool offsiteMode = o.mode == Options::Mode::OffsiteInit || o.mode == Options::Mode::OffsiteCheck
+                             || o.mode == Options::Mode::OffsiteList || o.mode == Options::Mode::OffsitePrune
+                             || o.mode == Options::Mode::OffsiteRestore;
+    if (offsiteMode && (runOptions || o.haveTarget || o.dated))
+        return usage(QStringLiteral("A távoli tároló futásai mellett a mentés kapcsolói nem adhatók "
+                                    "meg."));
     if (o.dated && !o.haveTarget)
         return usage(QStringLiteral("A --dated mellé a --target adja meg a dátum szerinti "
                                     "mentések alapmappáját."));
@@ -339,6 +417,8 @@ int installSchedule(BackupEngine& engine, const Options& o)
          << QStringLiteral("--overwrite") << QString::fromLatin1(modes[o.overwrite]);
     if (!o.logFile.isEmpty())
         args << QStringLiteral("--log") << o.logFile;
+    if (o.offsite)
+        args << QStringLiteral("--offsite");
 
     schedule::Request r;
     r.time = *schedule::parseTime(o.schedule);
@@ -348,6 +428,60 @@ int installSchedule(BackupEngine& engine, const Options& o)
     const QString prefix = engine.fs().driveMap().winePrefix();
     r.winePrefix = prefix.isEmpty() ? prefix : QFileInfo(prefix).absoluteFilePath();
     return report(schedule::install(r));
+}
+
+bool isOffsiteMode(Options::Mode mode)
+{
+    switch (mode) {
+    case Options::Mode::OffsiteInit:
+    case Options::Mode::OffsiteCheck:
+    case Options::Mode::OffsiteList:
+    case Options::Mode::OffsitePrune:
+    case Options::Mode::OffsiteRestore: return true;
+    default: return false;
+    }
+}
+
+// The runs on the off-site repository alone: their lines to standard output,
+// the reason of a failure to standard error.
+int runOffsite(BackupEngine& engine, ConsoleUi& ui, const Options& o)
+{
+    OffsiteLog log(ui);
+    Offsite offsite(engine.fs(), engine.config(), engine.values.ProgramFolder, log);
+    OffsiteResult r;
+    switch (o.mode) {
+    case Options::Mode::OffsiteInit: r = offsite.init(); break;
+    case Options::Mode::OffsiteCheck: r = offsite.check(); break;
+    case Options::Mode::OffsiteRestore: r = offsite.restore(o.snapshot, o.restoreTo); break;
+    case Options::Mode::OffsitePrune: {
+        const Config& c = engine.config();
+        QString why;
+        const auto policy = retention::Policy::parse(c.keepDaily, c.keepWeekly, c.keepMonthly, &why);
+        if (!policy) {
+            ConsoleUi::err(why);
+            return 1;
+        }
+        r = offsite.applyRetention(*policy, o.dryRun);
+        break;
+    }
+    default: {
+        const std::optional<QList<OffsiteSnapshot>> list = offsite.snapshots(true, &r);
+        if (!list)
+            break;
+        for (const OffsiteSnapshot& s : *list)
+            log.line(QStringLiteral("%1  %2  iroda: %3  %4")
+                         .arg(s.shortId, s.time.toLocalTime().toString(QStringLiteral("yyyy.MM.dd HH:mm")),
+                              s.office(), s.siblings().join(QLatin1Char(','))));
+        r.ok = true;
+        r.text = QStringLiteral("%1 pillanatkép.").arg(list->size());
+    }
+    }
+    if (!r.ok) {
+        ConsoleUi::err(r.text);
+        return 1;
+    }
+    log.line(r.text);
+    return 0;
 }
 
 } // namespace
@@ -381,6 +515,8 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
         engine.initValues(QDate::currentDate(), QStringList{arguments.first()} + o.passThrough);
         if (o.mode == Options::Mode::Schedule && !schedule::parseTime(o.schedule))
             return report(o.schedule.isEmpty() ? schedule::query() : schedule::remove());
+        if (isOffsiteMode(o.mode))
+            return runOffsite(engine, ui, o);
         chooseTarget(engine, o);
         if (o.mode == Options::Mode::Prune)
             return prune(engine, ui, o);
@@ -391,6 +527,7 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
             engine.CheckBoxBeallitas();
         engine.values.StartYear = o.fromYear;
         engine.values.XE6StartYear = std::max(o.fromYear, 2016);
+        engine.offsiteAfterBackup = o.offsite;
 
         switch (o.mode) {
         case Options::Mode::Schedule: return installSchedule(engine, o);
@@ -428,6 +565,9 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
         ConsoleUi::err(errorText(std::current_exception()));
         return 1;
     }
+    // The backup stands; the push's reason is out on standard error.
+    if (engine.offsiteOutcome && !engine.offsiteOutcome->ok)
+        return 1;
     return 0;
 }
 

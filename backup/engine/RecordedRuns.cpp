@@ -25,6 +25,17 @@ public:
         run.error = why;
     }
 
+    // A failed push fails the run, though its backup stands.
+    void offsite(const OffsiteResult& result)
+    {
+        run.offsite = result.ok ? LastRun::Offsite::Ok : LastRun::Offsite::Failed;
+        run.offsiteSnapshot = result.snapshot;
+        if (!result.ok) {
+            run.offsiteError = result.text;
+            fail(QStringLiteral("Távoli másolat: ") + result.text);
+        }
+    }
+
     // A record that cannot be written does not undo the run: it is told, and
     // the run's own outcome stands.
     void write()
@@ -72,8 +83,11 @@ BackupEngine::BackupResult BackupEngine::MentesGombClick()
 {
     Recorder rec(*this, LastRun::Kind::Backup);
     BackupResult result = BackupResult::Done;
+    offsiteOutcome.reset();
     try {
-        result = runBackup();
+        result = runBackup([this] { pushOffsite(); });
+        if (offsiteOutcome)
+            rec.offsite(*offsiteOutcome);
         switch (result) {
         case BackupResult::Done:
             rec.backupDone = true;

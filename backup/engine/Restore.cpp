@@ -196,9 +196,21 @@ QStringList Restore::recipeFiles(int slot, const QString& evs) const
     return out;
 }
 
+void Restore::setSource(const QString& folder)
+{
+    m_source = folder;
+    if (!m_source.isEmpty() && !m_source.endsWith(QLatin1Char('\\')))
+        m_source += QLatin1Char('\\');
+}
+
+QString Restore::source() const
+{
+    return m_source.isEmpty() ? m_engine.target : m_source;
+}
+
 QString Restore::backupFolder(int slot, const QString& folder) const
 {
-    return m_engine.target + QString::fromUtf16(slotInfo(slot)->targetSub) + folder;
+    return source() + QString::fromUtf16(slotInfo(slot)->targetSub) + folder;
 }
 
 QStringList Restore::backupYears(int slot, const QString& folder) const

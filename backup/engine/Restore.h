@@ -51,6 +51,12 @@ class Restore
 public:
     explicit Restore(BackupEngine& engine) : m_engine(engine) {}
 
+    // The folder the backup is restored from: the main window's target
+    // folder, unless another one is set (a folder restored from the off-site
+    // copy, laid out as a target folder). Empty: the target folder again.
+    void setSource(const QString& folder);
+    QString source() const;
+
     // ---- The dialog's lists ----
     static QStringList programItems(const SlotTable& slots);
     static QStringList yearItems(); // "Válasszon!", "2001" .. "2025"
@@ -71,7 +77,7 @@ public:
     // The names (leading backslash) the slot's recipe hands over for one
     // company-year, in its order, each once.
     QStringList recipeFiles(int slot, const QString& evs) const;
-    // Company folder in the backup: target + "\LEDRA2001\" or "\SOLVA2001\" + folder.
+    // Company folder in the backup: source + "\LEDRA2001\" or "\SOLVA2001\" + folder.
     QString backupFolder(int slot, const QString& folder) const;
     // Years whose marker the backup of the company holds.
     QStringList backupYears(int slot, const QString& folder) const;
@@ -90,6 +96,7 @@ public:
 
 private:
     BackupEngine& m_engine;
+    QString m_source;
 };
 
 } // namespace vx::backup

@@ -203,7 +203,7 @@ bool BackupEngine::prepareBackupTarget()
     return m_fs.folderExists(target);
 }
 
-BackupEngine::BackupResult BackupEngine::runBackup()
+BackupEngine::BackupResult BackupEngine::runBackup(const std::function<void()>& whileHeld)
 {
     if (!prepareBackupTarget())
         return BackupResult::NoTarget;
@@ -224,6 +224,8 @@ BackupEngine::BackupResult BackupEngine::runBackup()
     m_run = std::make_unique<BackupRun>(m_fs, target);
     const auto runEnds = qScopeGuard([this] { m_run.reset(); });
     Elemzes(true);
+    if (whileHeld)
+        whileHeld();
     return BackupResult::Done;
 }
 

@@ -4,6 +4,7 @@
 #include "backup/ui/FoformUnit.h"
 #include "backup/ui/HelpFormUnit.h"
 #include "backup/ui/SajatFTPformUnit.h"
+#include "backup/ui/TavoliFormUnit.h"
 #include "backup/ui/UtvalasztoFormUnit.h"
 #include "backup/ui/VisszaToltFormUnit.h"
 
@@ -19,6 +20,8 @@ BackupWindows::BackupWindows(FileSystem& fs, Config config, QStringList argument
     m_help = new THelpForm(main->engine(), main);
     m_utvalaszto = new TUtvalasztoForm(fs, main);
     main->setForms(m_fmod, m_visszatolt, m_sajatFtp, m_help, m_utvalaszto);
+    m_tavoli = new TTavoliForm(main->engine(), main);
+    main->setTavoliForm(m_tavoli);
 }
 
 BackupWindows::~BackupWindows() = default;

@@ -16,6 +16,7 @@ class TFModForm;
 class TFoform;
 class THelpForm;
 class TSajatFTPform;
+class TTavoliForm;
 class TUtvalasztoForm;
 class TVisszatoltForm;
 
@@ -34,6 +35,7 @@ public:
     TSajatFTPform& sajatFtpForm() { return *m_sajatFtp; }
     THelpForm& helpForm() { return *m_help; }
     TUtvalasztoForm& utvalasztoForm() { return *m_utvalaszto; }
+    TTavoliForm& tavoliForm() { return *m_tavoli; }
 
 private:
     std::unique_ptr<TFoform> m_foform;
@@ -42,6 +44,7 @@ private:
     TSajatFTPform* m_sajatFtp;
     THelpForm* m_help;
     TUtvalasztoForm* m_utvalaszto;
+    TTavoliForm* m_tavoli;
 };
 
 } // namespace vx::backup

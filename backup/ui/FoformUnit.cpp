@@ -12,6 +12,7 @@
 #include "widgets/MsgBox.h"
 #include "common/update/Offline.h"
 #include "backup/ui/SajatFTPformUnit.h"
+#include "backup/ui/TavoliFormUnit.h"
 #include "backup/engine/UpdateCheck.h"
 #include "backup/ui/UtvalasztoFormUnit.h"
 #include "backup/ui/VisszaToltFormUnit.h"
@@ -122,6 +123,18 @@ void TFoform::setForms(TFModForm* fmod, TVisszatoltForm* visszatolt, TSajatFTPfo
     m_sajatFtp = sajatFtp;
     m_help = help;
     m_utvalaszto = utvalaszto;
+    if (m_visszatolt)
+        m_visszatolt->setFolderChooser([this](const QString& start) { return chooseFolder(start); });
+}
+
+void TFoform::setTavoliForm(TTavoliForm* tavoli)
+{
+    m_tavoli = tavoli;
+    m_tavoli->setFolderChooser([this](const QString& start) { return chooseFolder(start); });
+    m_tavoli->restored = [this](const QString& folder) {
+        if (m_visszatolt)
+            m_visszatolt->setSource(folder);
+    };
 }
 
 void TFoform::buildControls()
@@ -200,6 +213,24 @@ void TFoform::buildControls()
     target->addWidget(TallozasGomb);
     target->addWidget(CBminEV);
 
+    // Ticked whenever a repository is set: an office that set one up wants
+    // every backup to reach it.
+    const bool offsite = Offsite::configured(m_engine.config());
+    CBtavoli = new QCheckBox(QStringLiteral("Mentés után másolat a távoli tárolóba is"), this);
+    CBtavoli->setObjectName(QStringLiteral("CBtavoli"));
+    CBtavoli->setEnabled(offsite);
+    CBtavoli->setChecked(offsite);
+    m_engine.offsiteAfterBackup = offsite;
+    CBtavoli->setToolTip(offsite ? QStringLiteral("A mentés után a célmappa tartalma a restic-tárolóba "
+                                                  "is átkerül: %1")
+                                       .arg(Offsite::masked(m_engine.config().offsiteRepository))
+                                 : QStringLiteral("Nincs beállítva távoli tároló (beallitasok.ini, "
+                                                  "[Tavoli] Tarolo=)."));
+    TavoliGomb = button(this, "TavoliGomb", QStringLiteral("Távoli tároló..."));
+    auto* tavoli = new QHBoxLayout;
+    tavoli->addWidget(CBtavoli, 1);
+    tavoli->addWidget(TavoliGomb);
+
     FoCsik = new QProgressBar(this);
     FoCsik->setObjectName(QStringLiteral("FoCsik"));
     Csik = new QProgressBar(this);
@@ -251,6 +282,7 @@ void TFoform::buildControls()
     main->addWidget(RBhordozhato);
     main->addWidget(CBdatumozott);
     main->addLayout(target);
+    main->addLayout(tavoli);
     main->addLayout(progress);
     main->addWidget(logLabel);
     main->addWidget(ListBox1, 1);
@@ -271,6 +303,8 @@ void TFoform::buildControls()
     connect(VisszaGomb, &QPushButton::clicked, this, &TFoform::VisszaGombClick);
     connect(ProgFrissGomb, &QPushButton::clicked, this, &TFoform::ProgFrissGombClick);
     connect(KilepesGomb, &QPushButton::clicked, this, &TFoform::KilepesGombClick);
+    connect(CBtavoli, &QCheckBox::toggled, this, [this](bool on) { m_engine.offsiteAfterBackup = on; });
+    connect(TavoliGomb, &QPushButton::clicked, this, &TFoform::TavoliGombClick);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, KilepesGomb, &QPushButton::click);
 }
@@ -603,6 +637,27 @@ void TFoform::VisszaGombClick()
 void TFoform::KilepesGombClick()
 {
     close();
+}
+
+void TFoform::TavoliGombClick()
+{
+    if (m_tavoli)
+        m_tavoli->exec();
+}
+
+std::optional<QString> TFoform::chooseFolder(const QString& start)
+{
+    if (!m_utvalaszto)
+        return std::nullopt;
+    FileSystem& fs = m_engine.fs();
+    const QString remembered = fs.currentFolder();
+    m_utvalaszto->setDirectory(fs.setCurrentFolder(start) ? fs.currentFolder()
+                                                          : m_engine.values.ProgramFolder);
+    m_utvalaszto->exec();
+    fs.setCurrentFolder(remembered);
+    if (!m_utvalaszto->ok)
+        return std::nullopt;
+    return m_utvalaszto->directory();
 }
 
 void TFoform::closeEvent(QCloseEvent* event)

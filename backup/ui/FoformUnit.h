@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +29,7 @@ class LogListBox;
 class TFModForm;
 class THelpForm;
 class TSajatFTPform;
+class TTavoliForm;
 class TUtvalasztoForm;
 class TVisszatoltForm;
 
@@ -46,6 +48,9 @@ public:
     // The other windows, created after this one.
     void setForms(TFModForm* fmod, TVisszatoltForm* visszatolt, TSajatFTPform* sajatFtp,
                   THelpForm* help, TUtvalasztoForm* utvalaszto);
+    // The off-site repository's window; it hands a restored folder to the
+    // restore dialog.
+    void setTavoliForm(TTavoliForm* tavoli);
     // The date start-up takes as today (tests); the system date otherwise.
     void setToday(const QDate& today) { m_today = today; }
     bool isActivated() const { return m_activated; }
@@ -77,6 +82,9 @@ public:
     QPushButton* VisszaGomb;
     QPushButton* ProgFrissGomb;
     QPushButton* KilepesGomb;
+    // The off-site copy ("[Tavoli]"): after the backup, and by hand.
+    QCheckBox* CBtavoli;
+    QPushButton* TavoliGomb;
 
     // ---- Handlers and operations ----
     void FormActivate();
@@ -98,6 +106,7 @@ public:
     void VisszaGombClick();
     void ProgFrissGombClick();
     void KilepesGombClick();
+    void TavoliGombClick();
     void UzenoFal(int& vegzett);
     // The update check of the backup tool itself; sets vegzett when finished.
     void VanElerhetoFrissites(int& vegzett);
@@ -136,6 +145,8 @@ private:
     bool run(const std::function<void()>& action);
     void showTargetAndMode();
     void paintNow(bool force);
+    // The folder chooser, started at a folder; nothing when cancelled.
+    std::optional<QString> chooseFolder(const QString& start);
 
     BackupEngine m_engine;
     QStringList m_arguments;
@@ -149,6 +160,7 @@ private:
     TSajatFTPform* m_sajatFtp = nullptr;
     THelpForm* m_help = nullptr;
     TUtvalasztoForm* m_utvalaszto = nullptr;
+    TTavoliForm* m_tavoli = nullptr;
 };
 
 } // namespace vx::backup

@@ -2,7 +2,6 @@
 
 #include "widgets/RowHeight.h"
 
-#include <QScrollBar>
 #include <QStyle>
 
 namespace vx::backup {
@@ -10,20 +9,18 @@ namespace vx::backup {
 LogListBox::LogListBox(QWidget* parent) : QListWidget(parent)
 {
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sizeRowsToFont(this);
 }
 
 void LogListBox::setScrollWidth(int pixels)
 {
+    // The bar itself is sized by the list, from its lines. A range of our own
+    // set over the list's made the bar show for the one and hide for the
+    // other, and a log a little taller than the window flipped between the
+    // two for ever, with the window hung.
     m_scrollWidth = pixels;
-    updateGeometries();
-}
-
-void LogListBox::updateGeometries()
-{
-    QListWidget::updateGeometries();
-    horizontalScrollBar()->setRange(0, std::max(0, m_scrollWidth - viewport()->width()));
-    horizontalScrollBar()->setPageStep(viewport()->width());
+    setHorizontalScrollBarPolicy(pixels > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void FitLogWidth(LogListBox* list, bool on)

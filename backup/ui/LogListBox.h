@@ -4,9 +4,9 @@
 
 namespace vx::backup {
 
-// A list box whose horizontal scroll extent is set by the program, not by its
-// lines: with an extent of 0 long lines are cut at the right edge and there is
-// no horizontal scroll bar.
+// A list box whose horizontal scrolling the program turns on and off: with an
+// extent of 0 long lines are cut at the right edge and there is no horizontal
+// scroll bar; with more, the bar reaches the widest line.
 class LogListBox : public QListWidget
 {
     Q_OBJECT
@@ -16,9 +16,6 @@ public:
 
     int scrollWidth() const { return m_scrollWidth; }
     void setScrollWidth(int pixels);
-
-protected:
-    void updateGeometries() override;
 
 private:
     int m_scrollWidth = 0;

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
@@ -103,9 +104,15 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     EgysemGomb = button(this, "EgysemGomb", QStringLiteral("&Egyiket sem"));
     VisszatoltesGomb = button(this, "VisszatoltesGomb", QStringLiteral("&Visszatöltés"));
     BezarasGomb = button(this, "BezarasGomb", QStringLiteral("&Bezárás"));
+    StaticText3 = label(this, "StaticText3", QStringLiteral("A mentés helye:"));
+    EMentesHelye = new QLineEdit(this);
+    EMentesHelye->setObjectName(QStringLiteral("EMentesHelye"));
+    EMentesHelye->setReadOnly(true);
+    TallozasGomb = button(this, "TallozasGomb", QStringLiteral("&Tallózás"));
     labelFor(StaticText1, CBprogramValaszto);
     labelFor(StaticText2, EvLista);
     labelFor(Label1, Lista);
+    labelFor(StaticText3, EMentesHelye);
 
     auto* top = new QGridLayout;
     top->addWidget(StaticText1, 0, 0);
@@ -114,11 +121,16 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     top->addWidget(EvLista, 1, 1);
     top->setColumnStretch(0, 3);
     top->setColumnStretch(1, 1);
+    auto* source = new QHBoxLayout;
+    source->addWidget(StaticText3);
+    source->addWidget(EMentesHelye, 1);
+    source->addWidget(TallozasGomb);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {MindetGomb, EgysemGomb, VisszatoltesGomb, BezarasGomb})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(source);
     layout->addWidget(Label1);
     layout->addWidget(Lista, 1);
     layout->addLayout(buttons);
@@ -131,6 +143,7 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     connect(EgysemGomb, &QPushButton::clicked, this, &TVisszatoltForm::EgysemGombClick);
     connect(VisszatoltesGomb, &QPushButton::clicked, this, &TVisszatoltForm::VisszatoltesGombClick);
     connect(BezarasGomb, &QPushButton::clicked, this, &TVisszatoltForm::BezarasGombClick);
+    connect(TallozasGomb, &QPushButton::clicked, this, &TVisszatoltForm::TallozasGombClick);
 }
 
 void TVisszatoltForm::showEvent(QShowEvent* event)
@@ -149,7 +162,22 @@ void TVisszatoltForm::FormActivate()
     EvLista->clear();
     EvLista->addItems(Restore::yearItems());
     EvLista->setCurrentIndex(0);
+    EMentesHelye->setText(m_restore.source());
     CBprogramValaszto->setFocus();
+}
+
+void TVisszatoltForm::setSource(const QString& folder)
+{
+    m_restore.setSource(folder);
+    EMentesHelye->setText(m_restore.source());
+}
+
+void TVisszatoltForm::TallozasGombClick()
+{
+    if (!m_chooseFolder)
+        return;
+    if (const std::optional<QString> folder = m_chooseFolder(m_restore.source()))
+        setSource(*folder);
 }
 
 bool TVisszatoltForm::eventFilter(QObject* watched, QEvent* event)

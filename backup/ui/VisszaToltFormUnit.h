@@ -5,9 +5,11 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -35,6 +37,19 @@ public:
     QPushButton* EgysemGomb;
     QPushButton* VisszatoltesGomb;
     QPushButton* BezarasGomb;
+    // Where the backup is read from: the target folder, or another folder
+    // laid out as one (a folder restored from the off-site copy).
+    QLabel* StaticText3;
+    QLineEdit* EMentesHelye;
+    QPushButton* TallozasGomb;
+
+    // Chooses a folder (a path text), starting at the one given; nothing
+    // when the user cancels.
+    using FolderChooser = std::function<std::optional<QString>(const QString& start)>;
+    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
+    // The restore reads from this folder until another is chosen; empty: the
+    // main window's target folder.
+    void setSource(const QString& folder);
 
     void FormActivate();
     void CBprogramValasztoCloseUp();
@@ -42,6 +57,7 @@ public:
     void EgysemGombClick();
     void VisszatoltesGombClick();
     void BezarasGombClick();
+    void TallozasGombClick();
     void LEDRAvisszaOlvas() { visszaOlvas(1); }
     void SOLVAvisszaOlvas() { visszaOlvas(2); }
 
@@ -64,6 +80,7 @@ private:
     QList<RestoreCompany> m_companies;
     int m_listedSlot = 0;
     bool m_running = false;
+    FolderChooser m_chooseFolder;
 };
 
 } // namespace vx::backup

@@ -147,6 +147,8 @@ private Q_SLOTS:
             {"VisszaGomb", QStringLiteral("Visszatöltés")},
             {"ProgFrissGomb", QStringLiteral("Program friss. letöltése")},
             {"KilepesGomb", QStringLiteral("&Kilépés")},
+            {"CBtavoli", QStringLiteral("Mentés után másolat a távoli tárolóba is")},
+            {"TavoliGomb", QStringLiteral("Távoli tároló...")},
         };
         for (const auto& [name, caption] : captions) {
             auto* b = t.find<QAbstractButton>(name);
@@ -167,6 +169,8 @@ private Q_SLOTS:
         QVERIFY(QFontInfo(t.find<QListWidget>("ListBox1")->font()).fixedPitch());
         QCOMPARE(t.find<QLineEdit>("ECegNev")->focusPolicy(), Qt::NoFocus);
         QCOMPARE(t.find<QLineEdit>("EFileNev")->palette().color(QPalette::Text), QColor(0, 255, 0));
+        // No repository set: nothing to push to.
+        QVERIFY(!t.find<QCheckBox>("CBtavoli")->isEnabled() && !t.find<QCheckBox>("CBtavoli")->isChecked());
 
         // The dialogs, created in the program's order, each with its caption.
         const QList<QDialog*> dialogs = t.form().findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
@@ -175,7 +179,7 @@ private Q_SLOTS:
             titles << d->windowTitle();
         QCOMPARE(titles, (QStringList{QStringLiteral("Felülírás módja"), QStringLiteral("Visszatöltés"),
                                       QStringLiteral("Program frissítés"), QStringLiteral("Segítség"),
-                                      QStringLiteral("Útvonal kiválasztás")}));
+                                      QStringLiteral("Útvonal kiválasztás"), QStringLiteral("Távoli tároló")}));
     }
 
     // Every window of the tool, walked as a screen reader sees it.
@@ -207,7 +211,7 @@ private Q_SLOTS:
         QVERIFY2(namedLabels.isEmpty(), qPrintable(namedLabels.join(QStringLiteral(", "))));
         QCOMPARE(windowsWalked, (QSet<QString>{QStringLiteral("Foform"), QStringLiteral("VisszatoltForm"),
                                                QStringLiteral("SajatFTPform"), QStringLiteral("HelpForm"),
-                                               QStringLiteral("UtvalasztoForm")}));
+                                               QStringLiteral("UtvalasztoForm"), QStringLiteral("TavoliForm")}));
 
         // The names are the labels and columns the controls belong to.
         const QList<QPair<const char*, QString>> names = {

@@ -3,6 +3,7 @@
 #include "widgets/RowHeight.h"
 
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vx;
@@ -39,6 +40,29 @@ private Q_SLOTS:
             QVERIFY(height >= metrics.ascent() + metrics.descent() + metrics.leading());
             QVERIFY(height >= fullRowHeight(font));
             QVERIFY(height >= metrics.descent() - ink.top());
+        }
+    }
+
+    // Lines longer than the extent that an analysis left, added to a log about
+    // as tall as the list: the window must settle (it used to hang here).
+    void longLinesAfterTheExtentSettle()
+    {
+        for (int rows = 5; rows <= 30; ++rows) {
+            LogListBox list;
+            list.setFont(fixedPitchFont());
+            for (int i = 0; i < rows; ++i)
+                list.addItem(QString(30, QLatin1Char('a')));
+            list.resize(400, 300);
+            list.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&list));
+            QVERIFY(!list.horizontalScrollBar()->isVisible());
+            FitLogWidth(&list, true);
+            for (int i = 0; i < 3; ++i)
+                list.addItem(QString(120, QLatin1Char('b')));
+            list.setCurrentRow(list.count() - 1);
+            for (int k = 0; k < 5; ++k)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QVERIFY(list.horizontalScrollBar()->isVisible());
         }
     }
 };

@@ -187,13 +187,15 @@ private Q_SLOTS:
         QFile manager(m_bin + u"/manager"_qs);
         QVERIFY(manager.open(QIODevice::WriteOnly));
         manager.close();
-        r = vaultix(prefix, {u"--schedule"_qs, u"23:59"_qs, u"--target"_qs, u"D:\\MENTES"_qs});
+        r = vaultix(prefix, {u"--schedule"_qs, u"23:59"_qs, u"--target"_qs, u"D:\\MENTES"_qs, u"--offsite"_qs});
         QVERIFY2(r.code == 0 && r.err.isEmpty(), qPrintable(r.err));
         QCOMPARE(calls(), QStringList({u"--user daemon-reload"_qs,
                                        u"--user enable vaultix-mentes.timer"_qs,
                                        u"--user restart vaultix-mentes.timer"_qs}));
         QCOMPARE(schedule::timerTime(read(unit(".timer"))), QTime(23, 59));
         QVERIFY(read(unit(".service")).contains(u"\"--target\" \"D:\\\\MENTES\" \"--siblings\""_qs));
+        // The daily backup goes on off-site when the command said so.
+        QVERIFY(read(unit(".service")).contains(u"\"--overwrite\" \"newer\" \"--offsite\"\n"_qs));
 
         r = vaultix(prefix, {u"--schedule"_qs, u"off"_qs});
         QCOMPARE(r.code, 0);

@@ -10,8 +10,10 @@
 #include "backup/ui/VisszaToltFormUnit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -272,6 +274,36 @@ private Q_SLOTS:
         QCOMPARE(t.form.EvLista->currentText(), u"Összes év"_qs);
         QCoreApplication::processEvents(); // the layout follows the new items
         QVERIFY(test::showsItsTextWhole(t.form.EvLista));
+    }
+
+    // A folder laid out as a target folder (one restored from the off-site
+    // copy) serves as the source until another is chosen.
+    void anotherSource()
+    {
+        Tool t;
+        t.damagedLedraOffice();
+        QVERIFY(QDir().rename(t.prefix.host(u"D:\\MENTES"_qs), t.prefix.host(u"D:\\VISSZA"_qs)));
+        QString startedAt;
+        t.form.setFolderChooser([&](const QString& start) {
+            startedAt = start;
+            return std::optional<QString>(u"D:\\VISSZA"_qs);
+        });
+        t.form.show();
+        QCOMPARE(t.form.EMentesHelye->text(), u"D:\\MENTES\\"_qs);
+        QTest::mouseClick(t.form.TallozasGomb, Qt::LeftButton);
+        QCOMPARE(startedAt, u"D:\\MENTES\\"_qs);
+        QCOMPARE(t.form.EMentesHelye->text(), u"D:\\VISSZA\\"_qs);
+        t.choose(u"LEDRA2001 program"_qs);
+        QTest::mouseClick(t.form.MindetGomb, Qt::LeftButton);
+        MsgBox::setNextAnswer(true);
+        QTest::mouseClick(t.form.VisszatoltesGomb, Qt::LeftButton);
+        QCOMPARE(t.kony(), QByteArray("good"));
+        // Shown again, it still reads from there; cleared, the target again.
+        t.form.hide();
+        t.form.show();
+        QCOMPARE(t.form.EMentesHelye->text(), u"D:\\VISSZA\\"_qs);
+        t.form.setSource({});
+        QCOMPARE(t.form.EMentesHelye->text(), u"D:\\MENTES\\"_qs);
     }
 
     void missingList()
