@@ -22,8 +22,12 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <filesystem>
+
+#ifdef Q_OS_LINUX
 #include <csignal>
 #include <unistd.h>
+#endif
 
 using namespace vx;
 using namespace vx::backup;
@@ -71,6 +75,7 @@ QMap<QString, QByteArray> tree(const QString& root)
     return out;
 }
 
+#ifdef Q_OS_LINUX
 // The restic processes this test has started, through its QProcess children.
 QList<pid_t> resticChildren()
 {
@@ -88,6 +93,7 @@ QList<pid_t> resticChildren()
     }
     return out;
 }
+#endif
 
 quint16 freePort()
 {
@@ -231,9 +237,10 @@ private Q_SLOTS:
         const QString day2 = m_prefix.host(u"D:\\NAPI\\20250306"_qs);
         for (auto it = m_ours.cbegin(); it != m_ours.cend(); ++it) {
             QDir().mkpath(QFileInfo(day2 + u"/"_qs + it.key()).path());
-            QCOMPARE(::link(QFile::encodeName(day1 + u"/"_qs + it.key()).constData(),
-                            QFile::encodeName(day2 + u"/"_qs + it.key()).constData()),
-                     0);
+            std::error_code ec;
+            std::filesystem::create_hard_link((day1 + u"/"_qs + it.key()).toStdU16String(),
+                                              (day2 + u"/"_qs + it.key()).toStdU16String(), ec);
+            QVERIFY2(!ec, ec.message().c_str());
         }
         const OffsiteResult dated = offsite.push(u"D:\\NAPI\\20250306\\"_qs, true);
         QVERIFY2(dated.ok, qPrintable(dated.text));
@@ -466,6 +473,9 @@ private Q_SLOTS:
     // the next runs remove the dead run's lock and complete.
     void killedPush()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("restic is killed through /proc and a POSIX signal");
+#else
         for (int i = 0; i < 6; ++i)
             m_prefix.write(u"D:\\NAGY\\LEDRAWIN\\CEG1\\F%1.DTA"_qs.arg(i), randomBytes(16 << 20, 10 + quint32(i)));
         qputenv("RESTIC_PROGRESS_FPS", "20");
@@ -494,6 +504,7 @@ private Q_SLOTS:
         const OffsiteResult again = offsite.push(u"D:\\NAGY\\"_qs, false);
         QVERIFY2(again.ok, qPrintable(again.text));
         QCOMPARE(again.filesNew + again.filesChanged + again.filesUnmodified, qint64(6));
+#endif
     }
 
     // A live run's lock stays; the message names who holds it.

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QTest>
 
-#include <sys/stat.h>
+#include <filesystem>
 
 using namespace vx;
 using namespace vx::backup;
@@ -66,13 +66,17 @@ class TestSnapshot : public QObject
         }
     };
 
-    static struct stat facts(const QString& host)
+    // Through std::filesystem so that the checks hold on NTFS as well.
+    static bool sameFile(const QString& a, const QString& b)
     {
-        struct stat st
-        {
-        };
-        ::stat(QFile::encodeName(host).constData(), &st);
-        return st;
+        std::error_code ec;
+        return std::filesystem::equivalent(a.toStdU16String(), b.toStdU16String(), ec);
+    }
+
+    static std::uintmax_t links(const QString& host)
+    {
+        std::error_code ec;
+        return std::filesystem::hard_link_count(host.toStdU16String(), ec);
     }
 
     // Every file of a folder with its bytes.
@@ -101,12 +105,11 @@ private Q_SLOTS:
         // The log of a day of links reads as that of a day of copies.
         QCOMPARE(o.backup(u"20250102"_qs), first);
         QVERIFY(o.ui.overwriteAsked.isEmpty());
-        const auto day1 = facts(o.copy(u"20250101"_qs, u"CONF2024.DTA"_qs));
-        const auto day2 = facts(o.copy(u"20250102"_qs, u"CONF2024.DTA"_qs));
-        QCOMPARE(day2.st_ino, day1.st_ino);
-        QCOMPARE(day2.st_nlink, nlink_t(2));
-        QVERIFY(facts(o.copy(u"20250102"_qs, u"ACNF2024.DTA"_qs)).st_ino !=
-                facts(o.copy(u"20250101"_qs, u"ACNF2024.DTA"_qs)).st_ino);
+        QVERIFY(sameFile(o.copy(u"20250102"_qs, u"CONF2024.DTA"_qs),
+                         o.copy(u"20250101"_qs, u"CONF2024.DTA"_qs)));
+        QCOMPARE(links(o.copy(u"20250102"_qs, u"CONF2024.DTA"_qs)), std::uintmax_t(2));
+        QVERIFY(!sameFile(o.copy(u"20250102"_qs, u"ACNF2024.DTA"_qs),
+                          o.copy(u"20250101"_qs, u"ACNF2024.DTA"_qs)));
         QCOMPARE(o.prefix.read(u"D:\\MENTES\\20250102\\LEDRAWIN\\CEG1\\ACNF2024.DTA"_qs),
                  QByteArray(100, 'b'));
 
@@ -121,8 +124,8 @@ private Q_SLOTS:
         QCOMPARE(o.prefix.read(u"D:\\MENTES\\20250102\\LEDRAWIN\\CEG1\\CONF2024.DTA"_qs),
                  QByteArray(10, 'N'));
         // Relinked in place over its own link: no temporary name left behind.
-        QCOMPARE(facts(o.copy(u"20250102"_qs, u"ERTEKCSK.DTA"_qs)).st_ino,
-                 facts(o.copy(u"20250101"_qs, u"ERTEKCSK.DTA"_qs)).st_ino);
+        QVERIFY(sameFile(o.copy(u"20250102"_qs, u"ERTEKCSK.DTA"_qs),
+                         o.copy(u"20250101"_qs, u"ERTEKCSK.DTA"_qs)));
         const QStringList leftovers =
             tree(o.prefix.host(u"D:\\MENTES\\20250102"_qs)).keys().filter(u".vxtmp"_qs);
         QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(u", "_qs)));
@@ -142,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(tried > 0);
         QVERIFY(o.ui.messages.isEmpty());
         for (const QString& name : {u"CONF2024.DTA"_qs, u"ACNF2024.DTA"_qs, u"ERTEKCSK.DTA"_qs}) {
-            QCOMPARE(facts(o.copy(u"20250102"_qs, name)).st_nlink, nlink_t(1));
+            QCOMPARE(links(o.copy(u"20250102"_qs, name)), std::uintmax_t(1));
             QCOMPARE(QFile(o.copy(u"20250102"_qs, name)).size(),
                      QFile(o.copy(u"20250101"_qs, name)).size());
         }
@@ -161,11 +164,11 @@ private Q_SLOTS:
         o.backup(u"20250101"_qs);
         QVERIFY(QFile::remove(o.prefix.host(u"D:\\MENTES\\20250101\\vxmanifest.xxh"_qs)));
         o.backup(u"20250102"_qs);
-        QCOMPARE(facts(o.copy(u"20250102"_qs, u"CONF2024.DTA"_qs)).st_nlink, nlink_t(1));
+        QCOMPARE(links(o.copy(u"20250102"_qs, u"CONF2024.DTA"_qs)), std::uintmax_t(1));
         // A later day skips the one without a list and links from the one before.
         o.backup(u"20250103"_qs);
-        QCOMPARE(facts(o.copy(u"20250103"_qs, u"CONF2024.DTA"_qs)).st_ino,
-                 facts(o.copy(u"20250102"_qs, u"CONF2024.DTA"_qs)).st_ino);
+        QVERIFY(sameFile(o.copy(u"20250103"_qs, u"CONF2024.DTA"_qs),
+                         o.copy(u"20250102"_qs, u"CONF2024.DTA"_qs)));
     }
 
     // "A mentés befejeződött" only once the data and the list are on the disk.
