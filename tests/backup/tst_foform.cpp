@@ -273,8 +273,8 @@ private Q_SLOTS:
         QCOMPARE(f.CBminEV->count(), 25);
         QCOMPARE(f.CBminEV->currentText(), QStringLiteral("2001. évtől"));
         QCOMPARE(f.CBminEV->itemText(24), QStringLiteral("2025. évtől"));
-        QCOMPARE(f.engine().values.StartYear, 2001);
-        QCOMPARE(f.engine().values.XE6StartYear, 2016);
+        QCOMPARE(f.engine().settings().startYear, 2001);
+        QCOMPARE(f.engine().settings().xe6StartYear(), 2016);
 
         QStringList ticks;
         for (QCheckBox* box : f.rowBoxes)
