@@ -472,11 +472,15 @@ std::optional<int> parse(const QStringList& args, Options& o)
         return usage(text(kToOnly.text));
     const ModeRow& variant =
         o.mode == Mode::Schedule && !schedule::parseTime(o.schedule) ? kScheduleQuery : *row;
-    if ((o.given & ~kAgainstSource & ~variant.takes) && variant.refusal)
+    const bool refusedByRun = (o.given & ~kAgainstSource & ~variant.takes) && variant.refusal;
+    // The off-site runs take none of the backup's options, whatever they are.
+    if (refusedByRun && variant.refusal == kOffsiteRefusal)
         return usage(text(variant.refusal));
     if (o.dated && !(o.given & kTarget))
         return usage(QStringLiteral("A --dated mellé a --target adja meg a dátum szerinti "
                                     "mentések alapmappáját."));
+    if (refusedByRun)
+        return usage(text(variant.refusal));
     if (refused(kAgainstSourceOnly))
         return usage(text(kAgainstSourceOnly.text));
     return std::nullopt;
