@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <type_traits>
 #include <variant>
 
 namespace vx::backup {
@@ -274,18 +273,16 @@ std::optional<Row> rowFromOption(const QString& name)
     return std::nullopt;
 }
 
-template <typename List>
-bool listed(const List& list, QStringView option)
+bool takesValue(QStringView option)
 {
-    for (const auto& entry : list) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, ValueOption>) {
-            if (option == QLatin1String(entry.name))
-                return true;
-        } else if (option == QLatin1String(entry)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(std::begin(kValueOptions), std::end(kValueOptions),
+                       [&](const ValueOption& v) { return option == QLatin1String(v.name); });
+}
+
+bool takesOptionalValue(QStringView option)
+{
+    return std::any_of(std::begin(kOptionalValue), std::end(kOptionalValue),
+                       [&](const char* n) { return option == QLatin1String(n); });
 }
 
 // What QCommandLineParser leaves to us, before it sees the arguments: a value
@@ -305,10 +302,10 @@ std::variant<QStringList, int> liftOptionalValues(const QStringList& args,
         if (!a.startsWith(QStringLiteral("--")))
             continue;
         const QStringView option = QStringView(a).mid(2);
-        if (listed(kValueOptions, option)) {
+        if (takesValue(option)) {
             if (i + 1 < args.size())
                 rest << args.at(++i); // whatever it is, it is the value
-        } else if (listed(kOptionalValue, option) && i + 1 < args.size()
+        } else if (takesOptionalValue(option) && i + 1 < args.size()
                    && !args.at(i + 1).startsWith(QStringLiteral("--"))) {
             lifted[option.toString()] = args.at(++i);
         }
