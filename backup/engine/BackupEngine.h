@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -31,22 +32,55 @@ struct BackupValues
 {
     QString ProgramFolder; // path text, no trailing backslash
     QString TodayText;     // yyyy.MM.dd
-    int StartYear = kFirstYear;
-    int XE6StartYear = 2016;
-    int OverwriteMode = 0;
+    int OverwriteMode = 0; // the answer that holds for the rest of a run (2, 3)
     qint64 FreeBytes = 0;
     bool FixedPathStart = false;     // some argument is exactly "FIXUT"
     bool StartedByAssistant = false; // the first argument is exactly "Orvex"
 };
 
-// What the main window shows per row and in the total, computed without widgets.
+// What a run needs: the main window's controls, or the command line's
+// options, as one value. The engine works with the latest one it was given.
+struct RunSettings
+{
+    enum class Overwrite {
+        Ask,    // the first existing file asks (TFModForm)
+        Never,  // every existing file stays
+        Newer,  // an existing file is replaced by a newer source
+        Always, // every existing file is replaced
+    };
+
+    QString target;                       // Ecelkonyvtar, "D:\MENTES\"
+    bool fixed = false;                   // RBhordozhato ticked
+    bool dated = false;                   // CBdatumozott ticked
+    std::array<bool, kRowCount> ticked{}; // the seven sibling boxes
+    int startYear = kFirstYear;           // CBminEV
+    Overwrite overwrite = Overwrite::Ask;
+    // After a backup, its target folder goes on into the off-site repository
+    // of "[Tavoli]" (CBtavoli, "--offsite").
+    bool offsite = false;
+
+    bool isTicked(Row row) const { return ticked[int(row)]; }
+    // TallixWIN XE6 keeps its data from 2016 on.
+    int xe6StartYear() const { return std::max(startYear, 2016); }
+};
+
+// What the main window shows, computed without widgets: the figures per row
+// and in the total, the target and its mode, the boxes.
 struct ScreenFigures
 {
+    std::array<QString, kRowCount> companies; // "Cégek"
     std::array<QString, kRowCount> files;
     std::array<QString, kRowCount> sizes; // "   1536.00 kB"
     QString total;                        // osszMB
     bool fits = true;                     // false: red total, "&Mentés" disabled
     bool enableMentes = false;            // true: enable "&Mentés"
+    std::array<bool, kRowCount> ticked{};
+    // RovanaWIN can only be ticked once it has a company.
+    std::array<bool, kRowCount> rowEnabled{};
+    QString target;    // Ecelkonyvtar
+    QString freeSpace; // szabadMB
+    bool fixed = false;
+    bool dated = false;
 };
 
 // The backup tool without its windows: start-up decisions, the analysis and
@@ -65,17 +99,15 @@ public:
 
     BackupValues values;
     SlotTable slots;
-    QString target;                       // the text of Ecelkonyvtar
-    std::array<bool, kRowCount> ticked{}; // the seven sibling boxes
-    bool fixedMode = false;               // RBhordozhato ticked
-    bool datedMode = false;               // CBdatumozott ticked
-    // After a backup, its target folder goes on into the off-site repository
-    // of "[Tavoli]" (the window's box, "--offsite").
-    bool offsiteAfterBackup = false;
-    // What the latest backup's push came to; nothing when it did not push.
-    std::optional<OffsiteResult> offsiteOutcome;
 
-    bool isTicked(Row row) const { return ticked[int(row)]; }
+    // The settings in force: the latest ones given, with the target and the
+    // modes as the engine has settled them.
+    const RunSettings& settings() const { return m_settings; }
+    void setSettings(RunSettings settings) { m_settings = std::move(settings); }
+    bool isTicked(Row row) const { return m_settings.isTicked(row); }
+    const QString& target() const { return m_settings.target; }
+    // What the latest backup's push came to; nothing when it did not push.
+    const std::optional<OffsiteResult>& offsiteOutcome() const { return m_offsiteOutcome; }
 
     // ---- Start-up and target folder (window-independent part) ----
     // ProgramFolder from the layer's current folder, TodayText from today.
@@ -90,8 +122,11 @@ public:
     void SzabadTer();
     QString freeSpaceText() const; // szabadMB
     void countRovanaCompanies();   // slot 6 from "C:\RovanaWIN\UJCEGEK.DTA"
+    // The figures as a fresh start shows them: none, but RovanaWIN's count.
+    void startFigures();
     void CheckBoxBeallitas();      // the start-up ticks
     void CBminEVChange(const QString& item);
+    static int yearOfItem(const QString& item); // "2003. évtől": 2003
     static QStringList yearItems(const QDate& today); // "2001. évtől" ...
     QString windowTitle() const;
     ScreenFigures screenFigures() const;
@@ -110,12 +145,14 @@ public:
     // on the disk; whileHeld runs after that, with the target still held.
     // Throws IoError.
     BackupResult runBackup(const std::function<void()>& whileHeld = {});
-    // The two runs as the buttons and the command line start them: each
-    // records its outcome in "vxutolso.txt" of ProgramFolder, also when it
-    // throws, and a backup into a dated folder is followed by the retention
-    // of "[Megorzes]".
-    void AnalizisGombClick();
-    BackupResult MentesGombClick();
+    // The two runs as the buttons and the command line start them, with the
+    // settings they are given: each records its outcome in "vxutolso.txt" of
+    // ProgramFolder, also when it throws, and a backup into a dated folder is
+    // followed by the retention of "[Megorzes]".
+    void AnalizisGombClick(const RunSettings& settings);
+    BackupResult MentesGombClick(const RunSettings& settings);
+    void AnalizisGombClick() { AnalizisGombClick(m_settings); }
+    BackupResult MentesGombClick() { return MentesGombClick(m_settings); }
     // The base of the dated backups when this is a dated target
     // ("<base>\YYYYMMDD\"), else nothing.
     std::optional<QString> datedBase() const;
@@ -128,6 +165,11 @@ public:
     // (Verification); a backup working in the folder is refused with a
     // message (busy). Throws IoError.
     VerifyResult runVerify(bool againstSource = false);
+    VerifyResult runVerify(const RunSettings& settings, bool againstSource)
+    {
+        m_settings = settings;
+        return runVerify(againstSource);
+    }
     // Saves the given log lines as "vxnaplo.txt" in ProgramFolder (or where
     // pathText says); returns the file's full path text. Throws IoError.
     QString saveLog(const QStringList& lines, const QString& pathText = {});
@@ -175,15 +217,20 @@ public:
     update::SelfUpdate& selfUpdate();
 
 private:
+    // The answer to an existing target file (modja, 0..3): the settings'
+    // policy, or the user's when the policy is to ask.
+    int overwriteAnswer(const QString& target);
     void applyRetention();
-    // The push of a completed backup, when offsiteAfterBackup; a failure is
-    // told and kept in offsiteOutcome, and leaves the backup as it is.
+    // The push of a completed backup, when the settings ask for it; a failure
+    // is told and kept in offsiteOutcome, and leaves the backup as it is.
     void pushOffsite();
     QString busyMessage() const;
 
     FileSystem& m_fs;
     BackupUi& m_ui;
     Config m_config;
+    RunSettings m_settings;
+    std::optional<OffsiteResult> m_offsiteOutcome;
     std::unique_ptr<BackupRun> m_run; // while a backup run goes
     int m_foPos = 0;
     int m_foMax = 100;

@@ -10,14 +10,18 @@
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <variant>
 
 namespace vx::backup {
 
@@ -28,7 +32,6 @@ namespace {
 class ConsoleUi : public BackupUi
 {
 public:
-    int overwriteAnswer = 2;
     QStringList lines;
     void showMessage(const QString& text) override { err(text); }
     bool confirm(const QString& question) override
@@ -51,7 +54,8 @@ public:
     bool showsFileName() const override { return false; }
     void setFoCsik(int, int) override {}
     void setCsik(int, int) override {}
-    int askOverwrite(const QString&) override { return overwriteAnswer; }
+    // Never asked: the run's settings carry the policy of "--overwrite".
+    int askOverwrite(const QString&) override { return 0; }
     void screenUpdate() override {}
     void companyFigures() override {}
     void repaint() override {}
@@ -64,36 +68,115 @@ public:
     }
 };
 
+enum class Mode {
+    Analyze,
+    Backup,
+    Verify,
+    Prune,
+    Schedule,
+    OffsiteInit,
+    OffsiteCheck,
+    OffsiteList,
+    OffsitePrune,
+    OffsiteRestore,
+};
+
+// The options beside the run, as bits of what a run takes.
+enum Takes : unsigned {
+    kTarget = 1u << 0,
+    kDated = 1u << 1,
+    kFromYear = 1u << 2,
+    kSiblings = 1u << 3,
+    kOverwrite = 1u << 4,
+    kLog = 1u << 5,
+    kOffsite = 1u << 6,
+    kDryRun = 1u << 7,
+    kAgainstSource = 1u << 8,
+    kTo = 1u << 9,
+};
+constexpr unsigned kBackupOptions = kTarget | kDated | kFromYear | kSiblings | kOverwrite | kLog;
+
+const char16_t kOffsiteRefusal[] =
+    u"A távoli tároló futásai mellett a mentés kapcsolói nem adhatók meg.";
+
+// One row per run: its option, what it takes beside it, and what is said of
+// an option it does not take (where the option has no text of its own).
+struct ModeRow
+{
+    const char* option;
+    Mode mode;
+    unsigned takes;
+    const char16_t* refusal;
+};
+
+constexpr ModeRow kModes[] = {
+    {"analyze", Mode::Analyze, kBackupOptions, nullptr},
+    {"backup", Mode::Backup, kBackupOptions | kOffsite, nullptr},
+    {"verify", Mode::Verify, kBackupOptions | kAgainstSource, nullptr},
+    {"prune", Mode::Prune, kTarget | kDated | kDryRun,
+     u"A --prune mellett csak a --target és a --dry-run adható meg."},
+    {"schedule", Mode::Schedule, kBackupOptions | kOffsite, nullptr},
+    {"offsite-init", Mode::OffsiteInit, 0, kOffsiteRefusal},
+    {"offsite-check", Mode::OffsiteCheck, 0, kOffsiteRefusal},
+    {"offsite-list", Mode::OffsiteList, 0, kOffsiteRefusal},
+    {"offsite-prune", Mode::OffsitePrune, kDryRun, kOffsiteRefusal},
+    {"offsite-restore", Mode::OffsiteRestore, kTo, kOffsiteRefusal},
+};
+// "--schedule" without a time only tells or removes what is set.
+constexpr ModeRow kScheduleQuery = {
+    "schedule", Mode::Schedule, 0,
+    u"A mentés kapcsolói csak az időponttal együtt adhatók meg (--schedule ÓÓ:PP)."};
+
+// The options that belong to some runs only, with what is said elsewhere.
+struct OwnRefusal
+{
+    Takes option;
+    const char16_t* text;
+};
+constexpr OwnRefusal kDryRunRefusal = {
+    kDryRun, u"A --dry-run csak a --prune és az --offsite-prune mellett adható meg."};
+constexpr OwnRefusal kOffsiteOnly = {
+    kOffsite, u"Az --offsite csak a --backup (vagy az ütemezett mentés) mellett adható meg."};
+constexpr OwnRefusal kToOnly = {kTo, u"A --to csak az --offsite-restore mellett adható meg."};
+constexpr OwnRefusal kAgainstSourceOnly = {
+    kAgainstSource, u"Az --against-source csak a --verify mellett adható meg."};
+
+// The options that take a value, and what is said when the value is missing
+// (none: the value counts as empty and is refused as such).
+struct ValueOption
+{
+    const char* name;
+    const char16_t* missing;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"target", u"Hiányzik a célmappa a --target után."},
+    {"from-year", nullptr},
+    {"siblings", u"Hiányzik a programok listája a --siblings után."},
+    {"overwrite", nullptr},
+    {"log", u"Hiányzik a fájlnév a --log után."},
+    {"to", nullptr},
+};
+// The flags beside the runs.
+constexpr const char* kFlags[] = {"help", "dated", "dry-run", "against-source", "offsite"};
+// The runs whose value may follow or not ("--schedule [ÓÓ:PP|off]").
+constexpr const char* kOptionalValue[] = {"schedule", "offsite-restore"};
+
 struct Options
 {
-    enum class Mode {
-        Analyze,
-        Backup,
-        Verify,
-        Prune,
-        Schedule,
-        OffsiteInit,
-        OffsiteCheck,
-        OffsiteList,
-        OffsitePrune,
-        OffsiteRestore,
-    };
     Mode mode = Mode::Analyze;
+    unsigned given = 0; // Takes bits
     bool againstSource = false;
+    bool dryRun = false;
+    bool offsite = false; // push the backup into the off-site repository
     QString target;
-    bool haveTarget = false;
     bool dated = false;
     int fromYear = kFirstYear;
-    bool haveFromYear = false;
     bool haveSiblings = false;
     std::array<bool, kRowCount> ticked{};
-    int overwrite = 2;
-    bool haveOverwrite = false;
+    RunSettings::Overwrite overwrite = RunSettings::Overwrite::Newer;
     QString logFile;
-    bool dryRun = false;
-    QString schedule; // "HH:MM", "off", or empty: tell what is set
+    QString schedule;        // "HH:MM", "off", or empty: tell what is set
     QStringList passThrough; // "Orvex", "FIXUT" as the window would see them
-    bool offsite = false;    // push the backup into the off-site repository
     QString snapshot;        // --offsite-restore: which one; empty: the newest
     QString restoreTo;       // --to
 };
@@ -114,6 +197,16 @@ int usage(const QString& problem)
     ConsoleUi::err(problem);
     ConsoleUi::err(QString::fromUtf8(kUsage));
     return 2;
+}
+
+QString text(const char16_t* t)
+{
+    return QString::fromUtf16(t);
+}
+
+QString name(const char* n)
+{
+    return QString::fromLatin1(n);
 }
 
 int help()
@@ -169,6 +262,9 @@ const std::array<std::pair<const char*, Row>, kRowCount> kRowOptions = {{
     {"SOLVAWIN", Row::SolvaWin},
 }};
 
+// The overwrite policy's names, in the order of RunSettings::Overwrite.
+constexpr const char* kOverwriteNames[] = {"", "never", "newer", "always"};
+
 std::optional<Row> rowFromOption(const QString& name)
 {
     for (const auto& [n, row] : kRowOptions)
@@ -177,169 +273,213 @@ std::optional<Row> rowFromOption(const QString& name)
     return std::nullopt;
 }
 
+bool takesValue(QStringView option)
+{
+    return std::any_of(std::begin(kValueOptions), std::end(kValueOptions),
+                       [&](const ValueOption& v) { return option == QLatin1String(v.name); });
+}
+
+bool takesOptionalValue(QStringView option)
+{
+    return std::any_of(std::begin(kOptionalValue), std::end(kOptionalValue),
+                       [&](const char* n) { return option == QLatin1String(n); });
+}
+
+// What QCommandLineParser leaves to us, before it sees the arguments: a value
+// that may follow "--schedule" and "--offsite-restore" or not (taken when the
+// next argument is no option), and the arguments it would read in its own
+// way ("-x", "--"), which are no options of ours. Returns the rest.
+std::variant<QStringList, int> liftOptionalValues(const QStringList& args,
+                                                  std::map<QString, QString>& lifted)
+{
+    QStringList rest{args.first()};
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        rest << a;
+        if (a == QStringLiteral("--") || (a.startsWith(QLatin1Char('-')) && a.size() > 1
+                                          && !a.startsWith(QStringLiteral("--"))))
+            return usage(QStringLiteral("Ismeretlen kapcsoló: %1").arg(a));
+        if (!a.startsWith(QStringLiteral("--")))
+            continue;
+        const QStringView option = QStringView(a).mid(2);
+        if (takesValue(option)) {
+            if (i + 1 < args.size())
+                rest << args.at(++i); // whatever it is, it is the value
+        } else if (takesOptionalValue(option) && i + 1 < args.size()
+                   && !args.at(i + 1).startsWith(QStringLiteral("--"))) {
+            lifted[option.toString()] = args.at(++i);
+        }
+    }
+    return rest;
+}
+
+// The first argument that names the option (before a "=value").
+QString argumentOf(const QStringList& args, const QString& option)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a.startsWith(QStringLiteral("--")) && a.mid(2).section(QLatin1Char('='), 0, 0) == option)
+            return a;
+    }
+    return QStringLiteral("--") + option;
+}
+
 // Parses; returns an exit code when parsing ended the run.
 std::optional<int> parse(const QStringList& args, Options& o)
 {
-    int modes = 0;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        auto value = [&]() -> std::optional<QString> {
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            return args.at(++i);
-        };
-        if (a == QStringLiteral("--help")) {
-            return help();
-        } else if (a == QStringLiteral("--analyze")) {
-            ++modes;
-            o.mode = Options::Mode::Analyze;
-        } else if (a == QStringLiteral("--backup")) {
-            ++modes;
-            o.mode = Options::Mode::Backup;
-        } else if (a == QStringLiteral("--prune")) {
-            ++modes;
-            o.mode = Options::Mode::Prune;
-        } else if (a == QStringLiteral("--offsite")) {
-            o.offsite = true;
-        } else if (a == QStringLiteral("--offsite-init")) {
-            ++modes;
-            o.mode = Options::Mode::OffsiteInit;
-        } else if (a == QStringLiteral("--offsite-check")) {
-            ++modes;
-            o.mode = Options::Mode::OffsiteCheck;
-        } else if (a == QStringLiteral("--offsite-list")) {
-            ++modes;
-            o.mode = Options::Mode::OffsiteList;
-        } else if (a == QStringLiteral("--offsite-prune")) {
-            ++modes;
-            o.mode = Options::Mode::OffsitePrune;
-        } else if (a == QStringLiteral("--offsite-restore")) {
-            ++modes;
-            o.mode = Options::Mode::OffsiteRestore;
-            if (i + 1 < args.size() && !args.at(i + 1).startsWith(QStringLiteral("--"))) {
-                o.snapshot = args.at(++i);
-                // An id, or the start of one: never anything restic could
-                // take for an option.
-                static const QRegularExpression id(QStringLiteral("^[0-9a-fA-F]{4,64}$"));
-                if (!id.match(o.snapshot).hasMatch())
-                    return usage(QStringLiteral("Hibás pillanatkép-azonosító: %1 (a --offsite-list "
-                                                "kiírja őket).")
-                                     .arg(o.snapshot));
-            }
-        } else if (a == QStringLiteral("--to")) {
-            const auto v = value();
-            if (!v || !pathtext::isAbsoluteDrivePath(*v))
-                return usage(QStringLiteral("Hibás mappa a --to után: \"%1\". Meghajtóval kezdődő, "
-                                            "teljes útvonal kell, például E:\\VISSZA.")
-                                 .arg(v.value_or(QString())));
-            o.restoreTo = *v;
-        } else if (a == QStringLiteral("--dry-run")) {
-            o.dryRun = true;
-        } else if (a == QStringLiteral("--dated")) {
-            o.dated = true;
-        } else if (a == QStringLiteral("--schedule")) {
-            ++modes;
-            o.mode = Options::Mode::Schedule;
-            if (i + 1 < args.size() && !args.at(i + 1).startsWith(QStringLiteral("--"))) {
-                o.schedule = args.at(++i);
-                if (o.schedule != QStringLiteral("off") && !schedule::parseTime(o.schedule))
-                    return usage(QStringLiteral("Hibás időpont: %1 (ÓÓ:PP alakban, például 02:30, "
-                                                "vagy off).")
-                                     .arg(o.schedule));
-            }
-        } else if (a == QStringLiteral("--verify")) {
-            ++modes;
-            o.mode = Options::Mode::Verify;
-        } else if (a == QStringLiteral("--against-source")) {
-            o.againstSource = true;
-        } else if (a == QStringLiteral("--target")) {
-            const auto v = value();
-            if (!v)
-                return usage(QStringLiteral("Hiányzik a célmappa a --target után."));
-            // Unattended, a target the window would quietly replace by the
-            // program folder is a mistake in the command: it is refused.
-            if (!pathtext::isAbsoluteDrivePath(*v))
-                return usage(QStringLiteral("Hibás célmappa: \"%1\". Meghajtóval kezdődő, teljes "
-                                            "útvonal kell, például D:\\MENTES.")
-                                 .arg(*v));
-            o.target = *v;
-            o.haveTarget = true;
-        } else if (a == QStringLiteral("--from-year")) {
-            const auto v = value();
-            bool ok = false;
-            const int y = v ? v->toInt(&ok) : 0;
-            if (!ok || y < kFirstYear || y > kLastYear)
-                return usage(QStringLiteral("Hibás év: %1 (2001 és 2025 között adható meg).")
-                                 .arg(v.value_or(QString())));
-            o.fromYear = y;
-            o.haveFromYear = true;
-        } else if (a == QStringLiteral("--siblings")) {
-            const auto v = value();
-            if (!v)
-                return usage(QStringLiteral("Hiányzik a programok listája a --siblings után."));
-            o.haveSiblings = true;
-            for (const QString& n : v->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                const auto row = rowFromOption(n.trimmed());
-                if (!row)
-                    return usage(QStringLiteral("Ismeretlen program: %1").arg(n));
-                o.ticked[int(*row)] = true;
-            }
-        } else if (a == QStringLiteral("--overwrite")) {
-            const auto v = value();
-            if (v == QStringLiteral("never"))
-                o.overwrite = 0;
-            else if (v == QStringLiteral("always"))
-                o.overwrite = 3;
-            else if (v == QStringLiteral("newer"))
-                o.overwrite = 2;
-            else
-                return usage(QStringLiteral("Hibás felülírási mód: %1 (never, always vagy newer).")
-                                 .arg(v.value_or(QString())));
-            o.haveOverwrite = true;
-        } else if (a == QStringLiteral("--log")) {
-            const auto v = value();
-            if (!v)
-                return usage(QStringLiteral("Hiányzik a fájlnév a --log után."));
-            o.logFile = *v;
-        } else if (a == QStringLiteral("Orvex") || a == QStringLiteral("FIXUT")) {
-            o.passThrough << a;
-        } else {
-            return usage(QStringLiteral("Ismeretlen kapcsoló: %1").arg(a));
+    std::map<QString, QString> lifted;
+    auto rest = liftOptionalValues(args, lifted);
+    if (const int* code = std::get_if<int>(&rest))
+        return *code;
+    QStringList given = std::get<QStringList>(rest);
+
+    QCommandLineParser parser;
+    for (const ModeRow& m : kModes)
+        parser.addOption(QCommandLineOption(name(m.option)));
+    for (const char* f : kFlags)
+        parser.addOption(QCommandLineOption(name(f)));
+    for (const ValueOption& v : kValueOptions)
+        parser.addOption(QCommandLineOption(name(v.name), QString(), QStringLiteral("ÉRTÉK")));
+    if (!parser.parse(given)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return usage(QStringLiteral("Ismeretlen kapcsoló: %1")
+                             .arg(argumentOf(given, parser.unknownOptionNames().first())));
+        // A value option at the very end, or a flag with a "=value".
+        const QString last = given.last();
+        const ValueOption* missing = nullptr;
+        for (const ValueOption& v : kValueOptions)
+            if (last == QStringLiteral("--") + name(v.name))
+                missing = &v;
+        if (!missing) {
+            for (qsizetype i = 1; i < given.size(); ++i)
+                if (given.at(i).startsWith(QStringLiteral("--")) && given.at(i).contains(u'='))
+                    return usage(QStringLiteral("Ismeretlen kapcsoló: %1").arg(given.at(i)));
+            return usage(parser.errorText());
+        }
+        if (missing->missing)
+            return usage(text(missing->missing));
+        given << QString();
+        parser.parse(given);
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        return help();
+
+    // The values, each checked as it is given.
+    if (lifted.count(QStringLiteral("offsite-restore"))) {
+        o.snapshot = lifted[QStringLiteral("offsite-restore")];
+        // An id, or the start of one: never anything restic could take for
+        // an option.
+        static const QRegularExpression id(QStringLiteral("^[0-9a-fA-F]{4,64}$"));
+        if (!id.match(o.snapshot).hasMatch())
+            return usage(QStringLiteral("Hibás pillanatkép-azonosító: %1 (a --offsite-list "
+                                        "kiírja őket).")
+                             .arg(o.snapshot));
+    }
+    if (lifted.count(QStringLiteral("schedule"))) {
+        o.schedule = lifted[QStringLiteral("schedule")];
+        if (o.schedule != QStringLiteral("off") && !schedule::parseTime(o.schedule))
+            return usage(QStringLiteral("Hibás időpont: %1 (ÓÓ:PP alakban, például 02:30, "
+                                        "vagy off).")
+                             .arg(o.schedule));
+    }
+    for (const QString& v : parser.values(QStringLiteral("to"))) {
+        if (!pathtext::isAbsoluteDrivePath(v))
+            return usage(QStringLiteral("Hibás mappa a --to után: \"%1\". Meghajtóval kezdődő, "
+                                        "teljes útvonal kell, például E:\\VISSZA.")
+                             .arg(v));
+        o.restoreTo = v;
+    }
+    for (const QString& v : parser.values(QStringLiteral("target"))) {
+        // Unattended, a target the window would quietly replace by the
+        // program folder is a mistake in the command: it is refused.
+        if (!pathtext::isAbsoluteDrivePath(v))
+            return usage(QStringLiteral("Hibás célmappa: \"%1\". Meghajtóval kezdődő, teljes "
+                                        "útvonal kell, például D:\\MENTES.")
+                             .arg(v));
+        o.target = v;
+    }
+    for (const QString& v : parser.values(QStringLiteral("from-year"))) {
+        bool ok = false;
+        const int y = v.toInt(&ok);
+        if (!ok || y < kFirstYear || y > kLastYear)
+            return usage(QStringLiteral("Hibás év: %1 (2001 és 2025 között adható meg).").arg(v));
+        o.fromYear = y;
+    }
+    for (const QString& v : parser.values(QStringLiteral("siblings"))) {
+        o.haveSiblings = true;
+        for (const QString& n : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const auto row = rowFromOption(n.trimmed());
+            if (!row)
+                return usage(QStringLiteral("Ismeretlen program: %1").arg(n));
+            o.ticked[int(*row)] = true;
         }
     }
-    if (modes != 1)
+    for (const QString& v : parser.values(QStringLiteral("overwrite"))) {
+        const auto* const end = std::end(kOverwriteNames);
+        const auto* found = std::find_if(std::begin(kOverwriteNames) + 1, end,
+                                         [&](const char* n) { return v == QLatin1String(n); });
+        if (found == end)
+            return usage(QStringLiteral("Hibás felülírási mód: %1 (never, always vagy newer).")
+                             .arg(v));
+        o.overwrite = RunSettings::Overwrite(found - std::begin(kOverwriteNames));
+    }
+    for (const QString& v : parser.values(QStringLiteral("log")))
+        o.logFile = v;
+    for (const QString& a : parser.positionalArguments()) {
+        if (a != QStringLiteral("Orvex") && a != QStringLiteral("FIXUT"))
+            return usage(QStringLiteral("Ismeretlen kapcsoló: %1").arg(a));
+        o.passThrough << a;
+    }
+
+    // Exactly one run, and with it only what it takes.
+    const ModeRow* row = nullptr;
+    int runs = 0;
+    for (const QString& n : parser.optionNames())
+        for (const ModeRow& m : kModes)
+            if (n == QLatin1String(m.option)) {
+                ++runs;
+                row = &m;
+            }
+    if (runs != 1)
         return usage(QStringLiteral("Pontosan egy futás adható meg: --analyze, --backup, --verify, "
                                     "--prune, --schedule vagy egy --offsite-... futás."));
-    const bool runOptions = o.haveSiblings || o.haveFromYear || o.haveOverwrite
-                            || !o.logFile.isEmpty() || o.offsite;
-    if (o.dryRun && o.mode != Options::Mode::Prune && o.mode != Options::Mode::OffsitePrune)
-        return usage(QStringLiteral("A --dry-run csak a --prune és az --offsite-prune mellett adható "
-                                    "meg."));
-    if (o.offsite && o.mode != Options::Mode::Backup && o.mode != Options::Mode::Schedule)
-        return usage(QStringLiteral("Az --offsite csak a --backup (vagy az ütemezett mentés) mellett "
-                                    "adható meg."));
-    if (o.mode == Options::Mode::OffsiteRestore && o.restoreTo.isEmpty())
+    o.mode = row->mode;
+    o.dated = parser.isSet(QStringLiteral("dated"));
+    o.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    o.againstSource = parser.isSet(QStringLiteral("against-source"));
+    o.offsite = parser.isSet(QStringLiteral("offsite"));
+    const std::pair<const char*, Takes> bits[] = {
+        {"target", kTarget},   {"dated", kDated},     {"from-year", kFromYear},
+        {"siblings", kSiblings}, {"overwrite", kOverwrite}, {"log", kLog},
+        {"offsite", kOffsite}, {"dry-run", kDryRun},  {"against-source", kAgainstSource},
+        {"to", kTo},
+    };
+    for (const auto& [n, bit] : bits)
+        if (parser.isSet(name(n)))
+            o.given |= bit;
+
+    auto refused = [&](const OwnRefusal& r) { return (o.given & r.option) && !(row->takes & r.option); };
+    for (const OwnRefusal& r : {kDryRunRefusal, kOffsiteOnly})
+        if (refused(r))
+            return usage(text(r.text));
+    if (o.mode == Mode::OffsiteRestore && o.restoreTo.isEmpty())
         return usage(QStringLiteral("Az --offsite-restore mellé a --to adja meg, melyik mappába "
                                     "kerüljön a visszatöltött mentés."));
-    if (!o.restoreTo.isEmpty() && o.mode != Options::Mode::OffsiteRestore)
-        return usage(QStringLiteral("A --to csak az --offsite-restore mellett adható meg."));
-    const bool offsiteMode = o.mode == Options::Mode::OffsiteInit || o.mode == Options::Mode::OffsiteCheck
-                             || o.mode == Options::Mode::OffsiteList || o.mode == Options::Mode::OffsitePrune
-                             || o.mode == Options::Mode::OffsiteRestore;
-    if (offsiteMode && (runOptions || o.haveTarget || o.dated))
-        return usage(QStringLiteral("A távoli tároló futásai mellett a mentés kapcsolói nem adhatók "
-                                    "meg."));
-    if (o.dated && !o.haveTarget)
+    if (refused(kToOnly))
+        return usage(text(kToOnly.text));
+    const ModeRow& variant =
+        o.mode == Mode::Schedule && !schedule::parseTime(o.schedule) ? kScheduleQuery : *row;
+    const bool refusedByRun = (o.given & ~kAgainstSource & ~variant.takes) && variant.refusal;
+    // The off-site runs take none of the backup's options, whatever they are.
+    if (refusedByRun && variant.refusal == kOffsiteRefusal)
+        return usage(text(variant.refusal));
+    if (o.dated && !(o.given & kTarget))
         return usage(QStringLiteral("A --dated mellé a --target adja meg a dátum szerinti "
                                     "mentések alapmappáját."));
-    if (o.mode == Options::Mode::Prune && runOptions)
-        return usage(QStringLiteral("A --prune mellett csak a --target és a --dry-run adható meg."));
-    if (o.mode == Options::Mode::Schedule && !schedule::parseTime(o.schedule)
-        && (runOptions || o.haveTarget || o.dated))
-        return usage(QStringLiteral("A mentés kapcsolói csak az időponttal együtt adhatók meg "
-                                    "(--schedule ÓÓ:PP)."));
-    if (o.againstSource && o.mode != Options::Mode::Verify)
-        return usage(QStringLiteral("Az --against-source csak a --verify mellett adható meg."));
+    if (refusedByRun)
+        return usage(text(variant.refusal));
+    if (refused(kAgainstSourceOnly))
+        return usage(text(kAgainstSourceOnly.text));
     return std::nullopt;
 }
 
@@ -350,24 +490,44 @@ QString withoutTrailingBackslash(QString path)
     return path;
 }
 
-// The target the window would choose at start-up, without writing the
-// window's own state files; or the one given, where a dated one
-// ("<base>\YYYYMMDD", or a base with "--dated") is a dated backup.
-void chooseTarget(BackupEngine& engine, const Options& o)
+// The settings of the run: the target the window would choose at start-up,
+// without writing the window's own state files, or the one given, where a
+// dated one ("<base>\YYYYMMDD", or a base with "--dated") is a dated backup;
+// the siblings given or those the window ticks; the year, the policy, the push.
+RunSettings chooseSettings(BackupEngine& engine, const Options& o)
 {
-    if (!o.haveTarget) {
+    if (!(o.given & kTarget)) {
         // Retention works where the dated mode puts its folders.
-        const bool fixed = o.mode != Options::Mode::Prune && engine.HordozhatoEllenorzes();
+        const bool fixed = o.mode != Mode::Prune && engine.HordozhatoEllenorzes();
         engine.RBhordozhatoClick(fixed, false);
-        return;
+    } else {
+        RunSettings chosen;
+        chosen.target = o.target;
+        if (o.dated)
+            chosen.target = withoutTrailingBackslash(o.target) + QLatin1Char('\\')
+                            + QString(engine.values.TodayText).remove(QLatin1Char('.'));
+        chosen.dated = o.dated;
+        engine.setSettings(chosen);
+        engine.EcelkonyvtarExit(false);
     }
-    engine.target = o.target;
-    if (o.dated)
-        engine.target = withoutTrailingBackslash(o.target) + QLatin1Char('\\')
-                        + QString(engine.values.TodayText).remove(QLatin1Char('.'));
-    engine.EcelkonyvtarExit(false);
-    engine.datedMode = o.dated || retention::datedBase(engine.target).has_value();
-    engine.fixedMode = !engine.datedMode;
+    RunSettings s = engine.settings();
+    if (o.given & kTarget) {
+        s.dated = o.dated || retention::datedBase(s.target).has_value();
+        s.fixed = !s.dated;
+    }
+    if (o.mode == Mode::Prune)
+        return s;
+    engine.countRovanaCompanies();
+    if (o.haveSiblings) {
+        s.ticked = o.ticked;
+    } else {
+        engine.CheckBoxBeallitas();
+        s.ticked = engine.settings().ticked;
+    }
+    s.startYear = o.fromYear;
+    s.overwrite = o.overwrite;
+    s.offsite = o.offsite;
+    return s;
 }
 
 int report(const schedule::Outcome& out)
@@ -385,8 +545,8 @@ int report(const schedule::Outcome& out)
 int prune(BackupEngine& engine, ConsoleUi& ui, const Options& o)
 {
     // A dated folder names its base; anything else is the base itself.
-    const QString base = retention::datedBase(engine.target)
-                             .value_or(withoutTrailingBackslash(engine.target));
+    const QString base = retention::datedBase(engine.target())
+                             .value_or(withoutTrailingBackslash(engine.target()));
     const Pruner::Outcome out = engine.prune(base, o.dryRun, true);
     if (out.busy)
         return 1;
@@ -404,17 +564,16 @@ int installSchedule(BackupEngine& engine, const Options& o)
     if (const std::optional<QString> base = engine.datedBase())
         args << *base << QStringLiteral("--dated");
     else
-        args << withoutTrailingBackslash(engine.target);
+        args << withoutTrailingBackslash(engine.target());
     QStringList names;
     for (const auto& [name, row] : kRowOptions)
         if (engine.isTicked(row))
             names << QString::fromLatin1(name);
     if (names.isEmpty())
         return usage(QStringLiteral("Nincs egy mentendő program sem kijelölve (--siblings)."));
-    static const char* const modes[] = {"never", "", "newer", "always"};
     args << QStringLiteral("--siblings") << names.join(QLatin1Char(','))
-         << QStringLiteral("--from-year") << QString::number(engine.values.StartYear)
-         << QStringLiteral("--overwrite") << QString::fromLatin1(modes[o.overwrite]);
+         << QStringLiteral("--from-year") << QString::number(engine.settings().startYear)
+         << QStringLiteral("--overwrite") << name(kOverwriteNames[int(o.overwrite)]);
     if (!o.logFile.isEmpty())
         args << QStringLiteral("--log") << o.logFile;
     if (o.offsite)
@@ -430,14 +589,14 @@ int installSchedule(BackupEngine& engine, const Options& o)
     return report(schedule::install(r));
 }
 
-bool isOffsiteMode(Options::Mode mode)
+bool isOffsiteMode(Mode mode)
 {
     switch (mode) {
-    case Options::Mode::OffsiteInit:
-    case Options::Mode::OffsiteCheck:
-    case Options::Mode::OffsiteList:
-    case Options::Mode::OffsitePrune:
-    case Options::Mode::OffsiteRestore: return true;
+    case Mode::OffsiteInit:
+    case Mode::OffsiteCheck:
+    case Mode::OffsiteList:
+    case Mode::OffsitePrune:
+    case Mode::OffsiteRestore: return true;
     default: return false;
     }
 }
@@ -450,10 +609,10 @@ int runOffsite(BackupEngine& engine, ConsoleUi& ui, const Options& o)
     Offsite offsite(engine.fs(), engine.config(), engine.values.ProgramFolder, log);
     OffsiteResult r;
     switch (o.mode) {
-    case Options::Mode::OffsiteInit: r = offsite.init(); break;
-    case Options::Mode::OffsiteCheck: r = offsite.check(); break;
-    case Options::Mode::OffsiteRestore: r = offsite.restore(o.snapshot, o.restoreTo); break;
-    case Options::Mode::OffsitePrune: {
+    case Mode::OffsiteInit: r = offsite.init(); break;
+    case Mode::OffsiteCheck: r = offsite.check(); break;
+    case Mode::OffsiteRestore: r = offsite.restore(o.snapshot, o.restoreTo); break;
+    case Mode::OffsitePrune: {
         const Config& c = engine.config();
         QString why;
         const auto policy = retention::Policy::parse(c.keepDaily, c.keepWeekly, c.keepMonthly, &why);
@@ -504,7 +663,6 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
 
     FileSystem fs(drives);
     ConsoleUi ui;
-    ui.overwriteAnswer = o.overwrite;
     BackupEngine engine(fs, ui, config);
 
     auto saveLog = [&] {
@@ -513,39 +671,30 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
     };
     try {
         engine.initValues(QDate::currentDate(), QStringList{arguments.first()} + o.passThrough);
-        if (o.mode == Options::Mode::Schedule && !schedule::parseTime(o.schedule))
+        if (o.mode == Mode::Schedule && !schedule::parseTime(o.schedule))
             return report(o.schedule.isEmpty() ? schedule::query() : schedule::remove());
         if (isOffsiteMode(o.mode))
             return runOffsite(engine, ui, o);
-        chooseTarget(engine, o);
-        if (o.mode == Options::Mode::Prune)
-            return prune(engine, ui, o);
-        engine.countRovanaCompanies();
-        if (o.haveSiblings)
-            engine.ticked = o.ticked;
-        else
-            engine.CheckBoxBeallitas();
-        engine.values.StartYear = o.fromYear;
-        engine.values.XE6StartYear = std::max(o.fromYear, 2016);
-        engine.offsiteAfterBackup = o.offsite;
-
+        const RunSettings settings = chooseSettings(engine, o);
+        engine.setSettings(settings);
         switch (o.mode) {
-        case Options::Mode::Schedule: return installSchedule(engine, o);
-        case Options::Mode::Analyze: engine.AnalizisGombClick(); break;
-        case Options::Mode::Verify: {
-            const VerifyResult r = engine.runVerify(o.againstSource);
+        case Mode::Prune: return prune(engine, ui, o);
+        case Mode::Schedule: return installSchedule(engine, o);
+        case Mode::Analyze: engine.AnalizisGombClick(settings); break;
+        case Mode::Verify: {
+            const VerifyResult r = engine.runVerify(settings, o.againstSource);
             if (r.busy)
                 return 1; // the message is out
             saveLog();
             return r.allWhole() ? 0 : 1;
         }
         default:
-            switch (engine.MentesGombClick()) {
+            switch (engine.MentesGombClick(settings)) {
             case BackupEngine::BackupResult::Done: break;
             case BackupEngine::BackupResult::Busy: return 1; // the message is out
             case BackupEngine::BackupResult::NoTarget:
                 ConsoleUi::err(
-                    QStringLiteral("A célmappa nem hozható létre: %1").arg(engine.target));
+                    QStringLiteral("A célmappa nem hozható létre: %1").arg(engine.target()));
                 return 1;
             }
         }
@@ -566,7 +715,7 @@ int runCommandLine(const QStringList& arguments, const DriveMap& drives, const C
         return 1;
     }
     // The backup stands; the push's reason is out on standard error.
-    if (engine.offsiteOutcome && !engine.offsiteOutcome->ok)
+    if (engine.offsiteOutcome() && !engine.offsiteOutcome()->ok)
         return 1;
     return 0;
 }

@@ -19,6 +19,17 @@ QString dayText(const QDateTime& t)
 
 } // namespace
 
+int BackupEngine::overwriteAnswer(const QString& target)
+{
+    switch (m_settings.overwrite) {
+    case RunSettings::Overwrite::Ask: break;
+    case RunSettings::Overwrite::Never: return 0;
+    case RunSettings::Overwrite::Newer: return 2;
+    case RunSettings::Overwrite::Always: return 3;
+    }
+    return m_ui.askOverwrite(target);
+}
+
 qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& ckonyvtarnev,
                                     const QString& fileneve, bool tarol)
 {
@@ -51,7 +62,7 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
     bool copy = !tgt.exists;
     if (size > 0) {
         if (values.OverwriteMode == 0 && tgt.exists) {
-            const int modja = m_ui.askOverwrite(target);
+            const int modja = overwriteAnswer(target);
             if (modja == 1)
                 copy = true;
             else if (modja == 2 || modja == 3)

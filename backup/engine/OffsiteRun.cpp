@@ -34,11 +34,11 @@ void OffsiteLog::idle()
 
 void BackupEngine::pushOffsite()
 {
-    if (!offsiteAfterBackup)
+    if (!m_settings.offsite)
         return;
     OffsiteLog log(m_ui);
     Offsite offsite(m_fs, m_config, values.ProgramFolder, log);
-    OffsiteResult r = offsite.push(target, datedMode);
+    OffsiteResult r = offsite.push(m_settings.target, m_settings.dated);
     log.line(r.text);
     if (r.ok && !r.snapshot.isEmpty()) {
         // The repository keeps what the dated backups keep.
@@ -65,7 +65,7 @@ void BackupEngine::pushOffsite()
     m_ui.repaint();
     if (!r.ok)
         m_ui.showMessage(QStringLiteral("A mentés elkészült, de a távoli másolat nem:\n") + r.text);
-    offsiteOutcome = r;
+    m_offsiteOutcome = r;
 }
 
 } // namespace vx::backup

@@ -43,7 +43,7 @@ public:
         run.when = QDateTime::currentDateTime();
         if (backupDone)
             run.lastBackup = run.when;
-        run.target = m_engine.target;
+        run.target = m_engine.target();
         for (int r = 0; r < kRowCount; ++r) {
             run.files += m_engine.slots.rowFiles(Row(r));
             run.bytes += qint64(m_engine.slots.rowBytes(Row(r)));
@@ -66,8 +66,9 @@ private:
 
 } // namespace
 
-void BackupEngine::AnalizisGombClick()
+void BackupEngine::AnalizisGombClick(const RunSettings& settings)
 {
+    m_settings = settings;
     Recorder rec(*this, LastRun::Kind::Analysis);
     try {
         Elemzes(false);
@@ -79,15 +80,16 @@ void BackupEngine::AnalizisGombClick()
     rec.write();
 }
 
-BackupEngine::BackupResult BackupEngine::MentesGombClick()
+BackupEngine::BackupResult BackupEngine::MentesGombClick(const RunSettings& settings)
 {
+    m_settings = settings;
     Recorder rec(*this, LastRun::Kind::Backup);
     BackupResult result = BackupResult::Done;
-    offsiteOutcome.reset();
+    m_offsiteOutcome.reset();
     try {
         result = runBackup([this] { pushOffsite(); });
-        if (offsiteOutcome)
-            rec.offsite(*offsiteOutcome);
+        if (m_offsiteOutcome)
+            rec.offsite(*m_offsiteOutcome);
         switch (result) {
         case BackupResult::Done:
             rec.backupDone = true;
@@ -95,7 +97,7 @@ BackupEngine::BackupResult BackupEngine::MentesGombClick()
             break;
         case BackupResult::Busy: rec.fail(busyMessage()); break;
         case BackupResult::NoTarget:
-            rec.fail(QStringLiteral("A célmappa nem hozható létre: %1").arg(target));
+            rec.fail(QStringLiteral("A célmappa nem hozható létre: %1").arg(m_settings.target));
             break;
         }
     } catch (...) {
@@ -109,9 +111,9 @@ BackupEngine::BackupResult BackupEngine::MentesGombClick()
 
 std::optional<QString> BackupEngine::datedBase() const
 {
-    if (!datedMode)
+    if (!m_settings.dated)
         return std::nullopt;
-    return retention::datedBase(target);
+    return retention::datedBase(m_settings.target);
 }
 
 Pruner::Outcome BackupEngine::prune(const QString& base, bool dryRun, bool allLines,
@@ -142,7 +144,7 @@ void BackupEngine::applyRetention()
     // Without a policy everything stays and the log stays as it always was.
     if (policy && policy->empty())
         return;
-    QString folder = target;
+    QString folder = m_settings.target;
     while (folder.endsWith(QLatin1Char('\\')))
         folder.chop(1);
     const QDate thisRun = retention::dateOfName(QStringView(folder).mid(folder.lastIndexOf(u'\\') + 1))

@@ -132,7 +132,7 @@ void Restore::visszaOlvas(int slot, RestoreListing& out)
         return;
     }
     out.opened = true;
-    const QString celkonyvtar = m_engine.target + QString::fromUtf16(info->targetSub);
+    const QString celkonyvtar = m_engine.target() + QString::fromUtf16(info->targetSub);
     const bool yearList = slot == 2;
     bool replaced = false;
 
@@ -205,7 +205,7 @@ void Restore::setSource(const QString& folder)
 
 QString Restore::source() const
 {
-    return m_source.isEmpty() ? m_engine.target : m_source;
+    return m_source.isEmpty() ? m_engine.target() : m_source;
 }
 
 QString Restore::backupFolder(int slot, const QString& folder) const
@@ -236,7 +236,7 @@ RestoreResult Restore::LEDRAvisszaToltes(int slot, const QList<RestoreCompany>& 
     FileSystem& fs = m_engine.fs();
     BackupUi& ui = m_engine.ui();
     fs.forgetListings();
-    result.backup = fs.absolute(m_engine.target + QString::fromUtf16(slotInfo(slot)->targetSub));
+    result.backup = fs.absolute(m_engine.target() + QString::fromUtf16(slotInfo(slot)->targetSub));
     result.yearItem = yearItem;
     if (ticked.isEmpty()) {
         result.why = RestoreResult::Nothing::NoCompany;

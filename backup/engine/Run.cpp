@@ -67,13 +67,13 @@ void BackupEngine::runPass(int slot, bool tarolas)
         m_ui.showMessage(QStringLiteral("Hiba: %1 (%2)").arg(s.listPath).arg(list.error()));
         return;
     }
-    const QString celkonyvtar = target + QString::fromUtf16(info->targetSub);
+    const QString celkonyvtar = m_settings.target + QString::fromUtf16(info->targetSub);
 
-    int first = values.StartYear;
+    int first = m_settings.startYear;
     int last = kLastYear;
     switch (info->years) {
     case YearRule::FromStart: break;
-    case YearRule::FromXe6Start: first = values.XE6StartYear; break;
+    case YearRule::FromXe6Start: first = m_settings.xe6StartYear(); break;
     case YearRule::FromStartTo2015: last = 2015; break;
     case YearRule::Fixed2005To2010: first = 2005; last = 2010; break;
     case YearRule::OwnYear: first = last = info->year; break;
@@ -138,12 +138,12 @@ void BackupEngine::Elemzes(bool tarolas)
     if (isTicked(Row::RovanaWin))
         read(6);
     if (isTicked(Row::PayrixWin)) {
-        if (values.StartYear <= 2010)
+        if (m_settings.startYear <= 2010)
             read(7);
-        if (values.StartYear <= 2011)
+        if (m_settings.startYear <= 2011)
             read(8);
         for (int slot = 12; slot <= 25; ++slot)
-            if (values.StartYear <= 2000 + slot)
+            if (m_settings.startYear <= 2000 + slot)
                 read(slot);
     }
     if (isTicked(Row::SolvaWin))
@@ -187,7 +187,8 @@ void BackupEngine::Elemzes(bool tarolas)
     m_ui.logSelectLast();
     m_ui.screenUpdate();
     if (!tarolas && visited == 0) {
-        const bool anyTicked = std::find(ticked.cbegin(), ticked.cend(), true) != ticked.cend();
+        const bool anyTicked = std::find(m_settings.ticked.cbegin(), m_settings.ticked.cend(), true)
+                               != m_settings.ticked.cend();
         m_ui.showMessage(anyTicked ? QStringLiteral("Nincs mit felmérni: a bejelölt programok "
                                                     "közül egyik sincs telepítve ezen a gépen, "
                                                     "vagy nincs egy cége sem.")
@@ -198,9 +199,9 @@ void BackupEngine::Elemzes(bool tarolas)
 
 bool BackupEngine::prepareBackupTarget()
 {
-    ForceFolders(m_fs, target);
+    ForceFolders(m_fs, m_settings.target);
     values.OverwriteMode = 0;
-    return m_fs.folderExists(target);
+    return m_fs.folderExists(m_settings.target);
 }
 
 BackupEngine::BackupResult BackupEngine::runBackup(const std::function<void()>& whileHeld)
@@ -209,9 +210,9 @@ BackupEngine::BackupResult BackupEngine::runBackup(const std::function<void()>& 
         return BackupResult::NoTarget;
     hostio::FolderLock lock;
     bool busy = false;
-    if (!m_fs.lockFolder(target, lock, &busy)) {
+    if (!m_fs.lockFolder(m_settings.target, lock, &busy)) {
         if (!busy)
-            throw IoError(ErrAccessDenied, target);
+            throw IoError(ErrAccessDenied, m_settings.target);
         m_ui.showMessage(busyMessage());
         return BackupResult::Busy;
     }
@@ -220,8 +221,8 @@ BackupEngine::BackupResult BackupEngine::runBackup(const std::function<void()>& 
     for (const SlotInfo& info : slotCatalogue())
         subs.insert(QString::fromUtf16(info.targetSub));
     for (const QString& sub : std::as_const(subs))
-        m_fs.removeLeftoverTemps(target + sub);
-    m_run = std::make_unique<BackupRun>(m_fs, target);
+        m_fs.removeLeftoverTemps(m_settings.target + sub);
+    m_run = std::make_unique<BackupRun>(m_fs, m_settings.target);
     const auto runEnds = qScopeGuard([this] { m_run.reset(); });
     Elemzes(true);
     if (whileHeld)
@@ -231,7 +232,7 @@ BackupEngine::BackupResult BackupEngine::runBackup(const std::function<void()>& 
 
 QString BackupEngine::busyMessage() const
 {
-    return busyText(target, QStringLiteral("a mentést"));
+    return busyText(m_settings.target, QStringLiteral("a mentést"));
 }
 
 VerifyResult BackupEngine::runVerify(bool againstSource)
@@ -240,14 +241,14 @@ VerifyResult BackupEngine::runVerify(bool againstSource)
     // folder that cannot be held (a read-only disk) is read all the same.
     hostio::FolderLock lock;
     bool busy = false;
-    if (!m_fs.lockFolder(target, lock, &busy) && busy) {
-        m_ui.showMessage(busyText(target, QStringLiteral("az ellenőrzést")));
+    if (!m_fs.lockFolder(m_settings.target, lock, &busy) && busy) {
+        m_ui.showMessage(busyText(m_settings.target, QStringLiteral("az ellenőrzést")));
         VerifyResult r;
         r.busy = true;
         return r;
     }
     m_fs.forgetListings();
-    return Verification(m_fs, m_ui).run(target, againstSource);
+    return Verification(m_fs, m_ui).run(m_settings.target, againstSource);
 }
 
 QString BackupEngine::saveLog(const QStringList& lines, const QString& pathText)

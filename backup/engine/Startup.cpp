@@ -51,8 +51,8 @@ bool BackupEngine::HordozhatoEllenorzes() const
 
 QString BackupEngine::RBhordozhatoClick(bool fixed, bool sideEffects)
 {
-    fixedMode = fixed;
-    datedMode = !fixed;
+    m_settings.fixed = fixed;
+    m_settings.dated = !fixed;
     QString base = values.ProgramFolder;
     const QString hovament = values.ProgramFolder + kHovament;
     if (values.FixedPathStart && m_fs.fileExists(hovament)) {
@@ -65,11 +65,11 @@ QString BackupEngine::RBhordozhatoClick(bool fixed, bool sideEffects)
     const QString marker = base + kMarker;
     QString message;
     if (fixed) {
-        target = values.FixedPathStart ? base : base + QStringLiteral("\\MENTESEK");
+        m_settings.target = values.FixedPathStart ? base : base + QStringLiteral("\\MENTESEK");
         if (sideEffects) {
             WinFile f;
             if (!f.open(m_fs, marker, WinFile::Create)) {
-                fixedMode = false;
+                m_settings.fixed = false;
                 message = QStringLiteral("Nem tudom létrehozni a jelző file-t (\"%1\" hiba: %2)!")
                               .arg(marker)
                               .arg(f.error());
@@ -77,7 +77,7 @@ QString BackupEngine::RBhordozhatoClick(bool fixed, bool sideEffects)
         }
     } else {
         const QString day = QString(values.TodayText).remove(QLatin1Char('.'));
-        target = values.FixedPathStart ? base + QLatin1Char('\\') + day
+        m_settings.target = values.FixedPathStart ? base + QLatin1Char('\\') + day
                                        : base + QStringLiteral("\\MENTESEK\\") + day;
         if (sideEffects)
             m_fs.remove(marker);
@@ -88,7 +88,7 @@ QString BackupEngine::RBhordozhatoClick(bool fixed, bool sideEffects)
 
 void BackupEngine::EcelkonyvtarExit(bool sideEffects)
 {
-    QString t = target;
+    QString t = m_settings.target;
     if (!t.isEmpty())
         t[0] = t.at(0).toUpper();
     const bool drive = t.size() >= 2 && t.at(0) >= QLatin1Char('A') && t.at(0) <= QLatin1Char('Z')
@@ -97,13 +97,13 @@ void BackupEngine::EcelkonyvtarExit(bool sideEffects)
         t = values.ProgramFolder;
     if (!t.endsWith(QLatin1Char('\\')))
         t += QLatin1Char('\\');
-    target = t;
+    m_settings.target = t;
     SzabadTer();
 
     QString base = t;
     while (base.endsWith(QLatin1Char('\\')))
         base.chop(1);
-    if (datedMode && IsNumeric(base.right(8)))
+    if (m_settings.dated && IsNumeric(base.right(8)))
         base.chop(8);
     if (sideEffects)
         textfile::writeLines(m_fs, values.ProgramFolder + kHovament, {base});
@@ -111,8 +111,8 @@ void BackupEngine::EcelkonyvtarExit(bool sideEffects)
 
 void BackupEngine::SzabadTer()
 {
-    if (m_fs.folderExists(target))
-        m_fs.setCurrentFolder(target);
+    if (m_fs.folderExists(m_settings.target))
+        m_fs.setCurrentFolder(m_settings.target);
     values.FreeBytes = m_fs.freeBytes(m_fs.currentFolder());
 }
 
@@ -131,8 +131,15 @@ void BackupEngine::countRovanaCompanies()
         slots[6].companies = int(list.size() / kRovanaRecordSize);
 }
 
+void BackupEngine::startFigures()
+{
+    slots.clearAll();
+    countRovanaCompanies();
+}
+
 void BackupEngine::CheckBoxBeallitas()
 {
+    auto& ticked = m_settings.ticked;
     ticked.fill(true);
     ticked[int(Row::Ledra2001)] = false;
     ticked[int(Row::Solva2001)] = false;
@@ -141,9 +148,13 @@ void BackupEngine::CheckBoxBeallitas()
 
 void BackupEngine::CBminEVChange(const QString& item)
 {
+    m_settings.startYear = yearOfItem(item);
+}
+
+int BackupEngine::yearOfItem(const QString& item)
+{
     const int year = NumericFilter(item.left(4)).toInt();
-    values.StartYear = std::clamp(year, kFirstYear, kLastYear);
-    values.XE6StartYear = std::max(values.StartYear, 2016);
+    return std::clamp(year, kFirstYear, kLastYear);
 }
 
 QStringList BackupEngine::yearItems(const QDate& today)
@@ -173,7 +184,10 @@ ScreenFigures BackupEngine::screenFigures() const
         const Row row = Row(r);
         f.files[r] = QString::number(slots.rowFiles(row));
         double kb = 0;
-        if (ticked[r]) {
+        f.companies[r] = QString::number(slots.rowCompanies(row));
+        f.ticked[r] = m_settings.ticked[r];
+        f.rowEnabled[r] = row != Row::RovanaWin || slots[6].companies >= 1;
+        if (m_settings.ticked[r]) {
             kb = slots.rowBytes(row) / 1024;
             totalKb += kb;
         }
@@ -183,6 +197,10 @@ ScreenFigures BackupEngine::screenFigures() const
                              : sizeField(totalKb) + QStringLiteral(" kB");
     f.fits = totalKb < double(values.FreeBytes) / 1024;
     f.enableMentes = f.fits && totalKb > 0;
+    f.target = m_settings.target;
+    f.freeSpace = freeSpaceText();
+    f.fixed = m_settings.fixed;
+    f.dated = m_settings.dated;
     return f;
 }
 

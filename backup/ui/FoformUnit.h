@@ -35,8 +35,14 @@ class TVisszatoltForm;
 
 // The backup tool's main window: seven sibling rows with their figures, the
 // target folder and its two save modes, the start year, the run buttons, the
-// progress bars and the log. The runs themselves live in the engine; this
-// window shows what they report.
+// progress bars and the log. The runs themselves live in the engine: the
+// window hands it its controls as one RunSettings value and shows the
+// ScreenFigures it gets back.
+//
+// One class, several files: FoformUnit.cpp (start-up, figures, target
+// folder), FoformBuild.cpp (the controls), FoformNotices.cpp (message wall,
+// update notices), FoformRuns.cpp (the run buttons), FoformUi.cpp (the
+// BackupUi side: log, bars, questions).
 class TFoform : public QWidget, public BackupUi
 {
     Q_OBJECT
@@ -137,7 +143,13 @@ protected:
 
 private:
     void buildControls();
-    void rowToggled(int row, bool checked);
+    // What the controls say, as the engine takes it; typedTarget is the
+    // field's text when it is handed over as typed.
+    RunSettings runSettings(std::optional<QString> typedTarget = std::nullopt) const;
+    void rowToggled();
+    // A range of 0 to 0 shows an empty bar.
+    static void showBar(QProgressBar* bar, int position, int maximum);
+    static void setColours(QWidget* w, const QColor& background, const QColor& text);
     // The general error box: runs the action, reports an I/O or conversion
     // error in a message box and leaves the window usable. False on an error.
     bool generalErrorBox(const std::function<void()>& action);

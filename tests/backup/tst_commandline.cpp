@@ -200,6 +200,29 @@ private Q_SLOTS:
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--analyze"), QStringLiteral("--fast")} << 2
             << QStringLiteral("Ismeretlen kapcsoló");
+        // What each run takes beside it, and the values that must follow.
+        const std::pair<QStringList, const char16_t*> table[] = {
+            {{u"--schedule"_qs, u"--siblings"_qs, u"LEDRAWIN"_qs}, u"csak az időponttal"},
+            {{u"--schedule"_qs, u"--offsite"_qs}, u"csak az időponttal"},
+            {{u"--schedule"_qs, u"--dated"_qs}, u"A --dated mellé"},
+            {{u"--schedule"_qs, u"25:00"_qs}, u"Hibás időpont: 25:00"},
+            {{u"--prune"_qs, u"--log"_qs, u"x"_qs}, u"--prune mellett"},
+            {{u"--verify"_qs, u"--offsite"_qs}, u"Az --offsite csak"},
+            {{u"--offsite-list"_qs, u"--dry-run"_qs}, u"--dry-run csak"},
+            {{u"--offsite-init"_qs, u"--dated"_qs}, u"A távoli tároló futásai"},
+            {{u"--analyze"_qs, u"--to"_qs, u"D:\\X"_qs}, u"A --to csak"},
+            {{u"--analyze"_qs, u"--analyze"_qs}, u"Pontosan egy futás"},
+            {{u"--analyze"_qs, u"--"_qs}, u"Ismeretlen kapcsoló: --"},
+            {{u"--analyze"_qs, u"-x"_qs}, u"Ismeretlen kapcsoló: -x"},
+            {{u"--analyze=1"_qs}, u"Ismeretlen kapcsoló: --analyze=1"},
+            {{u"--analyze"_qs, u"Orvex"_qs, u"Masik"_qs}, u"Ismeretlen kapcsoló: Masik"},
+            {{u"--analyze"_qs, u"--target"_qs}, u"Hiányzik a célmappa"},
+            {{u"--analyze"_qs, u"--log"_qs}, u"Hiányzik a fájlnév"},
+            {{u"--analyze"_qs, u"--from-year"_qs}, u"Hibás év"},
+            {{u"--analyze"_qs, u"--target=MENTES"_qs}, u"Hibás célmappa: \"MENTES\""},
+        };
+        for (const auto& [args, err] : table)
+            QTest::newRow(qPrintable(args.join(u' '))) << args << 2 << QString::fromUtf16(err);
         // A target the window would quietly replace by the program folder.
         for (const char* target : {"", "MENTES", "\\\\szerver\\mentes", "1:\\MENTES", "D:MENTES"})
             QTest::addRow("target \"%s\"", target)

@@ -273,8 +273,8 @@ private Q_SLOTS:
         QCOMPARE(f.CBminEV->count(), 25);
         QCOMPARE(f.CBminEV->currentText(), QStringLiteral("2001. évtől"));
         QCOMPARE(f.CBminEV->itemText(24), QStringLiteral("2025. évtől"));
-        QCOMPARE(f.engine().values.StartYear, 2001);
-        QCOMPARE(f.engine().values.XE6StartYear, 2016);
+        QCOMPARE(f.engine().settings().startYear, 2001);
+        QCOMPARE(f.engine().settings().xe6StartYear(), 2016);
 
         QStringList ticks;
         for (QCheckBox* box : f.rowBoxes)
@@ -387,6 +387,34 @@ private Q_SLOTS:
         QCOMPARE(f.ListBox1->item(f.ListBox1->count() - 1)->text(),
                  u"Az ellenőrzés befejeződött"_qs);
         QCOMPARE(MsgBox::recordedTexts(), QStringList());
+    }
+
+    // A run takes what the controls say at the moment of the click.
+    void runTakesTheControls()
+    {
+        Tool t;
+        QVERIFY(start(t));
+        TFoform& f = t.form();
+        QTest::mouseClick(f.SemmitGomb, Qt::LeftButton);
+        QTest::mouseClick(f.rowBoxes[int(Row::PayrixWin)], Qt::LeftButton);
+        f.CBminEV->setCurrentIndex(18);
+        Q_EMIT f.CBminEV->activated(18);
+        QTest::mouseClick(f.AnalizisGomb, Qt::LeftButton);
+
+        const RunSettings& s = f.engine().settings();
+        std::array<bool, kRowCount> ticked{};
+        ticked[int(Row::PayrixWin)] = true;
+        QCOMPARE(s.ticked, ticked);
+        QCOMPARE(s.startYear, 2019);
+        QCOMPARE(s.xe6StartYear(), 2019);
+        QCOMPARE(s.target, f.Ecelkonyvtar->text());
+        QVERIFY(s.dated && !s.fixed);
+        QVERIFY(s.overwrite == RunSettings::Overwrite::Ask && !s.offsite);
+        // What the window shows comes back from the engine.
+        const ScreenFigures figures = f.engine().screenFigures();
+        QCOMPARE(figures.ticked, ticked);
+        QCOMPARE(figures.target, f.Ecelkonyvtar->text());
+        QCOMPARE(figures.freeSpace, f.szabadMB->text());
     }
 
     // An analysis whose total does not fit leaves "&Mentés" closed.

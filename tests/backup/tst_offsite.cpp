@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/LastRun.h"
 #include "common/RecordFile.h"
+#include "tests/support/EngineSettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempPrefix.h"
 
@@ -456,14 +457,16 @@ private Q_SLOTS:
         ui.fs = &m_fs;
         BackupEngine engine(m_fs, ui, config());
         engine.values.ProgramFolder = m_programFolder;
-        engine.values.StartYear = 2025;
-        engine.target = u"D:\\MOTOR\\"_qs;
-        engine.ticked[int(Row::LedraWin)] = true;
-        engine.offsiteAfterBackup = true;
+        test::change(engine, [&](backup::RunSettings& s) {
+            s.startYear = 2025;
+            s.target = u"D:\\MOTOR\\"_qs;
+            s.ticked[int(Row::LedraWin)] = true;
+            s.offsite = true;
+        });
         QCOMPARE(engine.MentesGombClick(), BackupEngine::BackupResult::Done);
-        QVERIFY(engine.offsiteOutcome && engine.offsiteOutcome->ok);
+        QVERIFY(engine.offsiteOutcome() && engine.offsiteOutcome()->ok);
         QCOMPARE(ui.busy, 1);
-        QVERIFY(ui.log.contains(engine.offsiteOutcome->text));
+        QVERIFY(ui.log.contains(engine.offsiteOutcome()->text));
         hostio::FolderLock after;
         bool held = false;
         QVERIFY(m_fs.lockFolder(u"D:\\MOTOR\\"_qs, after, &held));

@@ -1,6 +1,7 @@
 #include "backup/engine/BackupEngine.h"
 #include "common/Catalogue.h"
 #include "common/FileSystem.h"
+#include "tests/support/EngineSettings.h"
 #include "tests/support/FixtureOffice.h"
 #include "tests/support/RecordingUi.h"
 
@@ -59,11 +60,12 @@ private Q_SLOTS:
         FileSystem fs(office.driveMap());
         test::RecordingUi ui;
         BackupEngine engine(fs, ui);
-        engine.values.StartYear = 2001;
-        engine.values.XE6StartYear = 2016;
+        test::change(engine, [&](backup::RunSettings& s) { s.startYear = 2001; });
         engine.values.ProgramFolder = office.makeProgramFolder();
-        engine.target = QStringLiteral("D:\\MENTES\\");
-        engine.ticked.fill(true);
+        test::change(engine, [&](backup::RunSettings& s) {
+            s.target = QStringLiteral("D:\\MENTES\\");
+            s.ticked.fill(true);
+        });
 
         engine.Elemzes(false);
         std::array<int, 26> files{};
@@ -127,7 +129,7 @@ private Q_SLOTS:
         for (auto c = m.companies.cbegin(); c != m.companies.cend(); ++c) {
             const SlotInfo* info = slotInfo(c.key());
             for (const OfficeCompany& company : c.value()) {
-                const QString base = engine.target + QString::fromUtf16(info->targetSub).mid(1)
+                const QString base = engine.target() + QString::fromUtf16(info->targetSub).mid(1)
                                      + company.folder;
                 for (int y : company.years)
                     QVERIFY2(fs.fileExists(base + markerOf(c.key(), y)),
@@ -157,7 +159,7 @@ private Q_SLOTS:
                         match = fileYear.match(f);
                     if (match.hasMatch() && !company.years.contains(match.captured(1).toInt()))
                         continue;
-                    const QString saved = engine.target + subOf(info->row).mid(1) + company.folder
+                    const QString saved = engine.target() + subOf(info->row).mid(1) + company.folder
                                           + QLatin1Char('\\') + f;
                     QVERIFY2(fs.fileExists(saved), qPrintable(saved));
                 }

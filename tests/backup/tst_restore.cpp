@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 #include "common/RecordFile.h"
+#include "tests/support/EngineSettings.h"
 #include "tests/support/RecordingUi.h"
 #include "backup/engine/Restore.h"
 #include "tests/support/TempPrefix.h"
@@ -45,7 +46,9 @@ struct Office
         prefix.write(QStringLiteral("C:\\LEDRA2001\\MUNKADIR.TXT"), "D:\\LEDRA\r\n");
         prefix.write(QStringLiteral("C:\\SOLVA2001\\MUNKADIR.TXT"), "D:\\SOLVA\r\n");
         engine.values.ProgramFolder = fs.pathTextOf(prefix.programHost());
-        engine.target = QStringLiteral("D:\\MENTES\\");
+        test::change(engine, [&](backup::RunSettings& s) {
+            s.target = QStringLiteral("D:\\MENTES\\");
+        });
     }
     void put(const QString& path, const QByteArray& bytes) { prefix.write(path, bytes); }
     QByteArray get(const QString& path) const { return prefix.read(path); }
@@ -76,8 +79,10 @@ struct Office
     }
     void backUp(Row row)
     {
-        engine.ticked = {};
-        engine.ticked[int(row)] = true;
+        test::change(engine, [&](backup::RunSettings& s) {
+            s.ticked = {};
+            s.ticked[int(row)] = true;
+        });
         engine.MentesGombClick();
     }
 };

@@ -4,6 +4,7 @@
 #include "common/HostIo.h"
 #include "common/IoError.h"
 #include "common/RecordFile.h"
+#include "tests/support/EngineSettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempPrefix.h"
 
@@ -67,10 +68,12 @@ class TestRun : public QObject
             prefix.write(QStringLiteral("D:\\ADAT\\CEG1\\DC122024.DTA"), QByteArray(30, 'd'));
             prefix.write(QStringLiteral("D:\\ADAT\\CEG1\\CONF2025.DTA"), QByteArray(10, 'c'));
             prefix.write(QStringLiteral("D:\\ADAT\\ceg2\\ACNF2024.DTA"), QByteArray(7, 'x'));
-            engine.values.StartYear = 2024;
+            test::change(engine, [&](backup::RunSettings& s) { s.startYear = 2024; });
             engine.values.ProgramFolder = fs.pathTextOf(prefix.programHost());
-            engine.target = QStringLiteral("D:\\MENTES\\");
-            engine.ticked[int(Row::LedraWin)] = true;
+            test::change(engine, [&](backup::RunSettings& s) {
+                s.target = QStringLiteral("D:\\MENTES\\");
+                s.ticked[int(Row::LedraWin)] = true;
+            });
         }
         QString backupOf(const QString& name) const
         {
@@ -283,7 +286,7 @@ private Q_SLOTS:
     void noBoxTicked()
     {
         Office o;
-        o.engine.ticked = {};
+        test::change(o.engine, [&](backup::RunSettings& s) { s.ticked = {}; });
         o.engine.AnalizisGombClick();
         QCOMPARE(o.ui.log, QStringList({QStringLiteral("---------------------"),
                                         QStringLiteral("Az analízis befejeződött")}));

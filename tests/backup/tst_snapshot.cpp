@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 #include "common/RecordFile.h"
+#include "tests/support/EngineSettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempPrefix.h"
 
@@ -41,13 +42,17 @@ class TestSnapshot : public QObject
             prefix.write(u"D:\\ADAT\\CEG1\\PENZLIST2024.DTA"_qs, {});
             prefix.write(u"D:\\ADAT\\CEG1\\ACNF2024.DTA"_qs, QByteArray(100, 'a'));
             prefix.write(u"D:\\ADAT\\CEG1\\ERTEKCSK.DTA"_qs, QByteArray(50, 'e'));
-            engine.values.StartYear = 2024;
+            test::change(engine, [&](backup::RunSettings& s) { s.startYear = 2024; });
             engine.values.ProgramFolder = fs.pathTextOf(prefix.programHost());
-            engine.ticked[int(Row::LedraWin)] = true;
+            test::change(engine, [&](backup::RunSettings& s) {
+                s.ticked[int(Row::LedraWin)] = true;
+            });
         }
         QStringList backup(const QString& day)
         {
-            engine.target = u"D:\\MENTES\\"_qs + day + u"\\"_qs;
+            test::change(engine, [&](backup::RunSettings& s) {
+                s.target = u"D:\\MENTES\\"_qs + day + u"\\"_qs;
+            });
             const auto result = engine.runBackup();
             return result == BackupEngine::BackupResult::Done ? ui.log : QStringList{u"?"_qs};
         }

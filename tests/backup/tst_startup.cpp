@@ -1,6 +1,7 @@
 #include "backup/engine/BackupEngine.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
+#include "tests/support/EngineSettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempPrefix.h"
 
@@ -143,9 +144,9 @@ private Q_SLOTS:
 
         QCOMPARE(t.engine.HordozhatoEllenorzes(), fixed);
         QCOMPARE(t.start(), QString());
-        QCOMPARE(t.engine.fixedMode, fixed);
-        QCOMPARE(t.engine.datedMode, !fixed);
-        QCOMPARE(t.engine.target, target);
+        QCOMPARE(t.engine.settings().fixed, fixed);
+        QCOMPARE(t.engine.settings().dated, !fixed);
+        QCOMPARE(t.engine.target(), target);
         QCOMPARE(t.hovament(), hovamentAfter + QStringLiteral("\r\n"));
         for (const QString& marker : {kMarker, QStringLiteral("D:\\MENTES\\KULSO\\USBDISK.DTA"),
                                       QStringLiteral("D:\\MENTES\\USBDISK.DTA")})
@@ -160,14 +161,14 @@ private Q_SLOTS:
         Tool t(QStringLiteral("Orvex FIXUT"));
         t.prefix.write(kHovament, "D:\\MENTES\\KULSO\r\n");
         QCOMPARE(t.start(false), QString());
-        QCOMPARE(t.engine.target, QStringLiteral("D:\\MENTES\\KULSO\\"));
+        QCOMPARE(t.engine.target(), QStringLiteral("D:\\MENTES\\KULSO\\"));
         QVERIFY(!t.exists(QStringLiteral("D:\\MENTES")));
         QCOMPARE(t.hovament(), QStringLiteral("D:\\MENTES\\KULSO\r\n"));
 
         Tool plain;
         plain.prefix.write(kMarker, {});
         plain.engine.RBhordozhatoClick(false, false);
-        QCOMPARE(plain.engine.target, QStringLiteral("C:\\VAULTIX\\MENTESEK\\20240105\\"));
+        QCOMPARE(plain.engine.target(), QStringLiteral("C:\\VAULTIX\\MENTESEK\\20240105\\"));
         QVERIFY(plain.exists(kMarker));
         QVERIFY(!plain.exists(kHovament));
     }
@@ -176,10 +177,10 @@ private Q_SLOTS:
     {
         Tool t;
         t.start();
-        QVERIFY(t.engine.datedMode);
+        QVERIFY(t.engine.settings().dated);
 
         QCOMPARE(t.engine.RBhordozhatoClick(true), QString());
-        QCOMPARE(t.engine.target, QStringLiteral("C:\\VAULTIX\\MENTESEK\\"));
+        QCOMPARE(t.engine.target(), QStringLiteral("C:\\VAULTIX\\MENTESEK\\"));
         QVERIFY(t.exists(kMarker));
         QCOMPARE(t.hovament(), QStringLiteral("C:\\VAULTIX\\MENTESEK\r\n"));
 
@@ -189,7 +190,7 @@ private Q_SLOTS:
 
         t.engine.RBhordozhatoClick(false);
         QVERIFY(!t.exists(kMarker));
-        QCOMPARE(t.engine.target, QStringLiteral("C:\\VAULTIX\\MENTESEK\\20240105\\"));
+        QCOMPARE(t.engine.target(), QStringLiteral("C:\\VAULTIX\\MENTESEK\\20240105\\"));
     }
 
     void markerThatCannotBeCreated()
@@ -203,9 +204,9 @@ private Q_SLOTS:
 
         const QString message = t.engine.RBhordozhatoClick(true);
         QCOMPARE(message, QStringLiteral("Nem tudom létrehozni a jelző file-t (\"C:\\VAULTIX\\USBDISK.DTA\" hiba: 5)!"));
-        QVERIFY(!t.engine.fixedMode);
-        QVERIFY(!t.engine.datedMode);
-        QCOMPARE(t.engine.target, QStringLiteral("C:\\VAULTIX\\MENTESEK\\"));
+        QVERIFY(!t.engine.settings().fixed);
+        QVERIFY(!t.engine.settings().dated);
+        QCOMPARE(t.engine.target(), QStringLiteral("C:\\VAULTIX\\MENTESEK\\"));
         // Neither mode ticked behaves as the fixed mode.
         QCOMPARE(t.hovament(), QStringLiteral("C:\\VAULTIX\\MENTESEK\r\n"));
     }
@@ -235,11 +236,13 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(QString, remembered);
         Tool t;
-        t.engine.datedMode = dated;
-        t.engine.fixedMode = !dated;
-        t.engine.target = typed;
+        test::change(t.engine, [&](backup::RunSettings& s) {
+            s.dated = dated;
+            s.fixed = !dated;
+            s.target = typed;
+        });
         t.engine.EcelkonyvtarExit();
-        QCOMPARE(t.engine.target, target);
+        QCOMPARE(t.engine.target(), target);
         QCOMPARE(t.hovament(), remembered + QStringLiteral("\r\n"));
         QVERIFY(t.engine.values.FreeBytes > 0);
     }
@@ -248,9 +251,11 @@ private Q_SLOTS:
     {
         Tool t;
         makeReadOnly(t.prefix.write(kHovament, "D:\\REGI\r\n"));
-        t.engine.target = QStringLiteral("d:\\uj");
+        test::change(t.engine, [&](backup::RunSettings& s) {
+            s.target = QStringLiteral("d:\\uj");
+        });
         QVERIFY_THROWS_EXCEPTION(IoError, t.engine.EcelkonyvtarExit());
-        QCOMPARE(t.engine.target, QStringLiteral("D:\\uj\\"));
+        QCOMPARE(t.engine.target(), QStringLiteral("D:\\uj\\"));
         QCOMPARE(t.hovament(), QStringLiteral("D:\\REGI\r\n"));
     }
 
@@ -275,12 +280,14 @@ private Q_SLOTS:
     void freeSpaceFollowsTarget()
     {
         Tool t;
-        t.engine.target = QStringLiteral("D:\\");
+        test::change(t.engine, [&](backup::RunSettings& s) { s.target = QStringLiteral("D:\\"); });
         t.engine.SzabadTer();
         QCOMPARE(t.fs.currentFolder(), QStringLiteral("D:\\"));
         QVERIFY(t.engine.values.FreeBytes > 0);
         // A target that does not exist leaves the current folder alone.
-        t.engine.target = QStringLiteral("D:\\NINCS\\");
+        test::change(t.engine, [&](backup::RunSettings& s) {
+            s.target = QStringLiteral("D:\\NINCS\\");
+        });
         t.engine.SzabadTer();
         QCOMPARE(t.fs.currentFolder(), QStringLiteral("D:\\"));
     }
@@ -288,7 +295,7 @@ private Q_SLOTS:
     void screenFigures()
     {
         Tool t;
-        t.engine.ticked.fill(true);
+        test::change(t.engine, [&](backup::RunSettings& s) { s.ticked.fill(true); });
         t.engine.values.FreeBytes = 10 * 1024;
         t.engine.slots[4].files = 3;
         t.engine.slots[4].bytes = 1536;  // LedraWIN
@@ -306,12 +313,16 @@ private Q_SLOTS:
         QVERIFY(f.enableMentes);
 
         // An unticked row shows 0 and leaves the total, but keeps its figures.
-        t.engine.ticked[int(Row::TallixWin)] = false;
+        test::change(t.engine, [&](backup::RunSettings& s) {
+            s.ticked[int(Row::TallixWin)] = false;
+        });
         f = t.engine.screenFigures();
         QCOMPARE(f.sizes[int(Row::TallixWin)], QStringLiteral("      0.00 kB"));
         QCOMPARE(f.files[int(Row::TallixWin)], QStringLiteral("3"));
         QCOMPARE(f.total, QStringLiteral("      1.50 kB"));
-        t.engine.ticked[int(Row::TallixWin)] = true;
+        test::change(t.engine, [&](backup::RunSettings& s) {
+            s.ticked[int(Row::TallixWin)] = true;
+        });
         QCOMPARE(t.engine.screenFigures().sizes[int(Row::TallixWin)], QStringLiteral("      2.00 kB"));
 
         // Over 1024 kB the total is in MB; the rows stay in kB.
@@ -344,7 +355,9 @@ private Q_SLOTS:
         QFETCH(bool, fits);
         QFETCH(bool, enable);
         Tool t;
-        t.engine.ticked[int(Row::SolvaWin)] = true;
+        test::change(t.engine, [&](backup::RunSettings& s) {
+            s.ticked[int(Row::SolvaWin)] = true;
+        });
         t.engine.slots[9].bytes = bytes;
         t.engine.values.FreeBytes = free;
         const ScreenFigures f = t.engine.screenFigures();
@@ -378,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(t.ui.messages, QStringList());
         t.engine.CheckBoxBeallitas();
         const std::array<bool, kRowCount> expected = {false, false, true, true, companies > 0, true, true};
-        QCOMPARE(t.engine.ticked, expected);
+        QCOMPARE(t.engine.settings().ticked, expected);
     }
 
     void yearList()
@@ -408,8 +421,8 @@ private Q_SLOTS:
         QFETCH(int, xe6);
         Tool t;
         t.engine.CBminEVChange(item);
-        QCOMPARE(t.engine.values.StartYear, start);
-        QCOMPARE(t.engine.values.XE6StartYear, xe6);
+        QCOMPARE(t.engine.settings().startYear, start);
+        QCOMPARE(t.engine.settings().xe6StartYear(), xe6);
     }
 
     void windowTitle()

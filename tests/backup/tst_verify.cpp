@@ -2,6 +2,7 @@
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
 #include "common/RecordFile.h"
+#include "tests/support/EngineSettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/TempPrefix.h"
 
@@ -37,14 +38,16 @@ class TestVerify : public QObject
             prefix.write(u"D:\\ADAT\\CEG1\\PENZLIST2024.DTA"_qs, {});
             prefix.write(u"D:\\ADAT\\CEG1\\ACNF2024.DTA"_qs, QByteArray(100, 'a'));
             prefix.write(u"D:\\ADAT\\CEG1\\ERTEKCSK.DTA"_qs, QByteArray(5000, 'e'));
-            engine.values.StartYear = 2024;
+            test::change(engine, [&](backup::RunSettings& s) { s.startYear = 2024; });
             engine.values.ProgramFolder = fs.pathTextOf(prefix.programHost());
-            engine.ticked[int(Row::LedraWin)] = true;
-            engine.target = target;
+            test::change(engine, [&](backup::RunSettings& s) {
+                s.ticked[int(Row::LedraWin)] = true;
+                s.target = target;
+            });
         }
         QString inBackup(const QString& name) const
         {
-            return engine.target + u"LEDRAWIN\\CEG1\\"_qs + name;
+            return engine.target() + u"LEDRAWIN\\CEG1\\"_qs + name;
         }
     };
 

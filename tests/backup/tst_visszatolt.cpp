@@ -4,6 +4,7 @@
 #include "widgets/MsgBox.h"
 #include "widgets/RowHeight.h"
 #include "common/RecordFile.h"
+#include "tests/support/EngineSettings.h"
 #include "tests/support/RecordingUi.h"
 #include "tests/support/ComboText.h"
 #include "tests/support/TempPrefix.h"
@@ -76,7 +77,9 @@ struct Tool
         MsgBox::setTestMode(true);
         MsgBox::clearRecorded();
         engine.values.ProgramFolder = fs.pathTextOf(prefix.programHost());
-        engine.target = QStringLiteral("D:\\MENTES\\");
+        test::change(engine, [&](backup::RunSettings& s) {
+            s.target = QStringLiteral("D:\\MENTES\\");
+        });
     }
     // A LEDRA2001 office with one company, backed up, then damaged.
     void damagedLedraOffice()
@@ -86,7 +89,7 @@ struct Tool
                      ledraRecord(QStringLiteral("Árvíz Kft"), QStringLiteral("ARVIZ")));
         prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\VERZ2019.DTA"), "v");
         prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\KONY2019.DTA"), "good");
-        engine.ticked[int(Row::Ledra2001)] = true;
+        test::change(engine, [&](backup::RunSettings& s) { s.ticked[int(Row::Ledra2001)] = true; });
         engine.MentesGombClick();
         prefix.write(QStringLiteral("D:\\LEDRA\\ARVIZ\\KONY2019.DTA"), "bad");
     }
