@@ -272,7 +272,6 @@ void VezerloEngine::apply(const UpdateOutcome& outcome, Report how)
 {
     if (outcome.connectionLost)
         online = false;
-    vegzett = 1;
     if (!outcome.failure)
         return;
     const QString text = outcome.failure->message();
@@ -328,7 +327,6 @@ void VezerloEngine::downloadButtonChecks()
         if (update::isNewerVersion(m_published[s], installedVersions[s]))
             m_ui.setDownloadButton(s, m_published[s] + QStringLiteral(" verzió letöltése"), true);
     }
-    vegzett = 1;
 }
 
 void VezerloEngine::HirekBetoltes(bool fetch)
