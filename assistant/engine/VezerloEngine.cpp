@@ -293,7 +293,7 @@ void VezerloEngine::SajatFrissEll()
 
 void VezerloEngine::ownUpdateCheck()
 {
-    const OwnUpdateOutcome outcome = m_updates->ownUpdateCheck(updateState());
+    const SelfUpdateOutcome outcome = m_updates->ownUpdateCheck(updateState());
     apply(outcome, Report::OncePerRun);
     if (outcome.handedOver)
         endProgram();
