@@ -6,6 +6,9 @@ namespace vx {
 
 // Values the vendor sets per installation, from one INI file beside the
 // programs ("beallitasok.ini"); a missing file or key gives the default.
+// Every value is read as written (the rest of its line after "=", up to a
+// comment, trimmed): a Windows path keeps its backslashes and a list of
+// telephone numbers its commas.
 struct Config
 {
     QString supportPhones = QStringLiteral("+36 1 555 0100, +36 30 555 0101");
@@ -42,9 +45,8 @@ struct Config
     // [Mentes] FigyelmeztetesNap: a last backup older than this many days is
     // shown in red on the assistant.
     int backupWarningDays = 7;
-    // [Tavoli]: the off-site copy through restic. Read literally, without the
-    // escapes and lists of the other keys, so that a Windows path keeps its
-    // backslashes and an address its commas and semicolons.
+    // [Tavoli]: the off-site copy through restic. Its keys match in either
+    // letter case.
     QString offsiteRepository;   // Tarolo: anything restic takes as a repository
     QString offsitePasswordFile; // JelszoFajl: the file holding the password
     QString offsiteProgram = QStringLiteral("restic"); // Program

@@ -12,7 +12,6 @@
 namespace vx {
 
 class FileSystem;
-class Messenger;
 
 // A number text that does not convert; shown by the general error box.
 class ConversionError : public std::runtime_error
@@ -34,25 +33,22 @@ QString PadLeft(const QString& text, int width);
 QString PadLeftZeros(const QString& text, int width);
 QString NumericFilter(const QString& text);
 bool IsNumeric(const QString& text);
-QString TabField(int mode, int field, int width, const QString& line);
-
-// The backup tool.
+// Code page 852 text as Windows-1250: the company names of the older lists
+// (lists::companyNameText) and the backup's restore list.
 QString DosToWindowsText(const QByteArray& shortText);
-// Creates every missing level of the folder. The layer's current folder ends
-// in the deepest level reached, and the callers that depend on it set it back
-// themselves (see ForceFolders.cpp). Never reports failure.
-void ForceFolders(FileSystem& fs, const QString& folder);
-QString SizeText(int width, int decimals, double value);
 // The marker is "<drive>:\<word>" from the configuration; empty never matches.
 bool IsDevelopmentTarget(const QString& targetText, const QString& marker);
 
-// The assistant.
-bool ConfirmDialog(Messenger& messenger);
-int BracketNumber(const QString& text);    // throws ConversionError
-double TextToFloat(const QString& text);   // throws ConversionError
+// The assistant's list lines and sheets.
 QString TrimLeftFit(const QString& text, int width);
 // The same appended to `out`, for lines built from many pieces.
 void AppendTrimLeftFit(QString& out, QStringView text, int width);
 QString TrimSpaces(const QString& text);
+
+// The backup tool's target folders, a walk through the file-system layer:
+// creates every missing level of the folder. The layer's current folder ends
+// in the deepest level reached, and the callers that depend on it set it back
+// themselves (see ForceFolders.cpp). Never reports failure.
+void ForceFolders(FileSystem& fs, const QString& folder);
 
 } // namespace vx

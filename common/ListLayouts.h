@@ -2,6 +2,9 @@
 
 #include "common/RecordLayout.h"
 
+#include <QByteArray>
+#include <QString>
+
 // The siblings' company lists, as far as our programs read them. The other
 // bytes belong to the siblings and are never touched. A text's capacity runs
 // up to the next field; the last one at most to the record's end.
@@ -59,5 +62,18 @@ constexpr const RecordLayout* layoutOfSize(int recordSize)
             return l;
     return nullptr;
 }
+
+// Whether a list stores its company names in code page 852, as the DOS-era
+// lists did and most of their successors kept doing; the others store them in
+// Windows-1250, like every other text of the lists.
+constexpr bool namesInDosText(const RecordLayout& list)
+{
+    return &list != &kCegek339 && &list != &kPxwCegek;
+}
+
+// A company name of a list as stored, decoded by the list's rule. Whoever
+// reads the siblings' company names decodes them here, so that both programs
+// read them alike.
+QString companyNameText(const RecordLayout& list, const QByteArray& nameBytes);
 
 } // namespace vx::lists

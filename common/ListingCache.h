@@ -39,7 +39,6 @@ class ListingCache
 public:
     // Null when the folder is not there or cannot be read.
     std::shared_ptr<Listing> get(const QString& hostFolder);
-    bool has(const QString& hostFolder) const { return m_listings.contains(hostFolder); }
     // The program itself created `name` in a host folder.
     void noteCreated(const QString& hostFolder, const QString& name);
     // The program itself created, replaced or deleted a host file.

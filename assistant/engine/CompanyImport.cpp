@@ -3,7 +3,6 @@
 #include "assistant/engine/CompanyLine.h"
 #include "assistant/engine/DataFiles.h"
 #include "assistant/engine/Registry.h"
-#include "common/Catalogue.h"
 #include "common/CodePage.h"
 #include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
@@ -149,11 +148,8 @@ CegRekord CompanyImport::fromListEntry(ImportSource source, const QByteArray& en
     // The names of some lists are in code page 852 (LedraWIN's among them),
     // and the backup tool decodes them so; read otherwise, every accented
     // letter of the name would be wrong in the register. Every other text of
-    // an entry is Windows-1250. The yearly payroll lists all store theirs
-    // alike, so any year's name finds the rule.
-    QByteArray name = e.textBytes("name");
-    if (const SlotInfo* slot = slotOfList(src.product, listFileName(source, kLastYear)))
-        name = toCp1250(companyNameText(*slot, name));
+    // an entry is Windows-1250.
+    const QByteArray name = toCp1250(lists::companyNameText(*src.list, e.textBytes("name")));
     rec.setTextBytes("cegnev", fitted(name, 40));
     rec.setTextBytes("konyvtar", e.textBytes("folder"));
     rec.setTextBytes("adoszam", e.textBytes("taxNumber"));

@@ -246,9 +246,9 @@ OwnVersion UpdateManager::SajatFrissEll(const UpdateState& state) const
     return {own + QStringLiteral(".0000"), kCaption};
 }
 
-OwnUpdateOutcome UpdateManager::ownUpdateCheck(const UpdateState& state)
+SelfUpdateOutcome UpdateManager::ownUpdateCheck(const UpdateState& state)
 {
-    OwnUpdateOutcome out;
+    SelfUpdateOutcome out;
     if (!m_fs.folderExists(installFolder()))
         return out;
     try {
@@ -271,7 +271,7 @@ OwnUpdateOutcome UpdateManager::ownUpdateCheck(const UpdateState& state)
     return out;
 }
 
-void UpdateManager::SajatMagatFrissiti(OwnUpdateOutcome& out)
+void UpdateManager::SajatMagatFrissiti(SelfUpdateOutcome& out)
 {
     OwnUpdateLines lines(m_ui);
     const update::SelfDownload download = m_self.download(lines);

@@ -60,7 +60,7 @@ struct ClickOutcome : UpdateOutcome
 };
 
 // Our own update check.
-struct OwnUpdateOutcome : UpdateOutcome
+struct SelfUpdateOutcome : UpdateOutcome
 {
     bool handedOver = false; // the renaming program has taken over: the program ends
 };
@@ -112,7 +112,7 @@ public:
     OwnVersion SajatFrissEll(const UpdateState& state) const;
     // The check of the first activation; runs SajatMagatFrissiti when the
     // server's version is newer.
-    OwnUpdateOutcome ownUpdateCheck(const UpdateState& state);
+    SelfUpdateOutcome ownUpdateCheck(const UpdateState& state);
     // How the renaming program is started (tests run the real one and wait).
     void setRenamerStart(update::SelfUpdate::Starter start) { m_self.setStarter(std::move(start)); }
 
@@ -131,7 +131,7 @@ private:
     update::HttpFetcher& fetcher();
     bool inDevelopmentFolder(const UpdateState& state) const;
     QString serverAddress(const ProductInfo& p) const;
-    void SajatMagatFrissiti(OwnUpdateOutcome& outcome);
+    void SajatMagatFrissiti(SelfUpdateOutcome& outcome);
 
     FileSystem& m_fs;
     VezerloUi& m_ui;

@@ -272,7 +272,6 @@ void VezerloEngine::apply(const UpdateOutcome& outcome, Report how)
 {
     if (outcome.connectionLost)
         online = false;
-    vegzett = 1;
     if (!outcome.failure)
         return;
     const QString text = outcome.failure->message();
@@ -294,7 +293,7 @@ void VezerloEngine::SajatFrissEll()
 
 void VezerloEngine::ownUpdateCheck()
 {
-    const OwnUpdateOutcome outcome = m_updates->ownUpdateCheck(updateState());
+    const SelfUpdateOutcome outcome = m_updates->ownUpdateCheck(updateState());
     apply(outcome, Report::OncePerRun);
     if (outcome.handedOver)
         endProgram();
@@ -328,7 +327,6 @@ void VezerloEngine::downloadButtonChecks()
         if (update::isNewerVersion(m_published[s], installedVersions[s]))
             m_ui.setDownloadButton(s, m_published[s] + QStringLiteral(" verzió letöltése"), true);
     }
-    vegzett = 1;
 }
 
 void VezerloEngine::HirekBetoltes(bool fetch)

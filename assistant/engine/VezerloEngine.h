@@ -51,7 +51,6 @@ public:
     std::array<QString, kSiblingCount> installedVersions;
     QString ownVersionText;
     int BejelentkezettKezelo = 0;
-    int vegzett = 0; // the done flag of fetches and swaps
 
     // The data files of the work folder; there once the first activation has
     // found the work folder.
@@ -129,8 +128,9 @@ public:
     // The calendar's day: how many diary entries fall on it.
     virtual void NaptarEllenorzes();
 
-    // The steps of the activation. The network is asked only at the first
-    // activation (and on a click); later ones refresh what is known locally.
+    // The steps of the activation, each virtual so that a test can trace their
+    // order. The network is asked only at the first activation (and on a
+    // click); later ones refresh what is known locally.
     virtual void SajatFrissEll();            // our own installed version
     virtual void ownUpdateCheck();           // our own update, first activation only
     virtual void siblingUpdateCheck();       // the siblings' newest versions, first activation only

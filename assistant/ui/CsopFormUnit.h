@@ -4,9 +4,10 @@
 
 namespace vx::assistant {
 
-// The diary's group entry: one task for several companies at once. Its button
-// on the diary list only says it is being built, so nothing opens this yet;
-// it is created with the other windows so that it slots in when it is ready.
+// The diary's group entry window: its name and title only. The diary list's
+// "&Csoportos feladat előírás" button answers that this part is being
+// extended and opens nothing. The window is made with the others, so that the
+// check that every window fits a small screen sees it too.
 class TCSOPform : public QDialog
 {
     Q_OBJECT

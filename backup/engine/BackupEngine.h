@@ -1,10 +1,10 @@
 #pragma once
 
 #include "backup/engine/BackupUi.h"
+#include "backup/engine/Catalogue.h"
 #include "backup/engine/Offsite.h"
 #include "backup/engine/Prune.h"
 #include "backup/engine/Verify.h"
-#include "common/Catalogue.h"
 #include "common/Config.h"
 #include "common/HostIo.h"
 #include "common/update/SelfUpdate.h"
@@ -188,17 +188,8 @@ public:
     qint64 EgyFileMasolas(const QString& fkonyvtarnev, const QString& ckonyvtarnev,
                           const QString& fileneve, bool tarol);
 
-    // One pass: the pass names of the catalogue are entry points to this.
+    // One pass over a slot's companies and years.
     void runPass(int slot, bool tarolas);
-    void LEDRAanalizis(bool tarolas) { runPass(1, tarolas); }
-    void SOLVAanalizis(bool tarolas) { runPass(2, tarolas); }
-    void TLXWanalizisXE6(bool tarolas) { runPass(3, tarolas); }
-    void LEDRAWINanalizis(bool tarolas) { runPass(4, tarolas); }
-    void TLXWanalizis15(bool tarolas) { runPass(5, tarolas); }
-    void RVWanalizis(bool tarolas) { runPass(6, tarolas); }
-    void PAYRIXWINanalizis(bool tarolas) { runPass(7, tarolas); }
-    void SVWanalizis(bool tarolas) { runPass(9, tarolas); }
-    void PAYRIXWINanalizisYear(int year, bool tarolas) { runPass(year == 2011 ? 8 : year - 2000, tarolas); }
 
     // Calls the slot's recipe for one company-year.
     bool callRecipe(int slot, const QString& konyvtar, const QString& celkonyvtar,

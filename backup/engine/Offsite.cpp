@@ -1,6 +1,6 @@
 #include "backup/engine/Offsite.h"
 
-#include "common/Catalogue.h"
+#include "backup/engine/Catalogue.h"
 #include "common/FileSystem.h"
 #include "common/PathText.h"
 

@@ -1,5 +1,6 @@
 #include "backup/engine/Schedule.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
@@ -40,6 +41,19 @@ QString hhmm(const QTime& t)
 const char kHeader[] = "# Vaultix.exe --schedule írta; törlés: Vaultix.exe --schedule off\n";
 
 } // namespace
+
+Ran runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    Ran r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.code = p.exitCode();
+    r.output = QString::fromLocal8Bit(p.readAll()).trimmed();
+    return r;
+}
 
 std::optional<QTime> parseTime(const QString& text)
 {

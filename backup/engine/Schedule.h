@@ -52,6 +52,18 @@ QString taskXml(const Request& request);
 // runtime splits them back as they were.
 QString windowsCommandLine(const QStringList& arguments);
 
+// What a scheduler's command-line tool did: its exit code (-1: it did not
+// start, or did not end within a minute) and its output, both channels,
+// trimmed.
+struct Ran
+{
+    int code = -1;
+    QString output;
+};
+// Runs the tool with an argument list, so that no shell sees the words, and
+// waits for it.
+Ran runTool(const QString& program, const QStringList& arguments);
+
 // The host's own scheduler: systemd's user manager on Linux, the Task
 // Scheduler on Windows. Programs are started with argument lists, never
 // through a shell.

@@ -1,4 +1,5 @@
 #include "backup/engine/BackupEngine.h"
+#include "backup/engine/SizeText.h"
 
 #include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"

@@ -1,9 +1,9 @@
 #include "backup/engine/Verify.h"
 
 #include "backup/engine/BackupUi.h"
+#include "backup/engine/Catalogue.h"
 #include "backup/engine/Checksum.h"
 #include "backup/engine/Manifest.h"
-#include "common/Catalogue.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 

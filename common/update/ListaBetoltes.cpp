@@ -6,10 +6,8 @@
 
 namespace vx::update {
 
-namespace {
-
-ListFetch fetchBoth(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
-                    const QString& verfilenev, const QString& SourcePath, bool missingIsQuiet)
+ListFetch fetchPublished(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
+                         const QString& verfilenev, const QString& SourcePath)
 {
     ListFetch out;
     for (const QString& name : {verfilenev, fileListName()}) {
@@ -17,7 +15,7 @@ ListFetch fetchBoth(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPat
         const FetchResult r = fetcher.fetchToFile(address, fs, DestPath + QLatin1Char('\\') + name);
         if (r.connectionFailure()) {
             out.connectionLost = true;
-        } else if (missingIsQuiet && name == verfilenev && r.notFound()) {
+        } else if (name == verfilenev && r.notFound()) {
             out.notPublished = true;
             break;
         } else if (!r.ok()) {
@@ -25,22 +23,6 @@ ListFetch fetchBoth(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPat
         }
     }
     return out;
-}
-
-} // namespace
-
-bool ListaBetoltesHTTP(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
-                       quint8& vegzett, const QString& verfilenev, const QString& SourcePath)
-{
-    const bool connectionLost = fetchBoth(fetcher, fs, DestPath, verfilenev, SourcePath, false).connectionLost;
-    vegzett = 1;
-    return connectionLost;
-}
-
-ListFetch fetchPublished(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
-                         const QString& verfilenev, const QString& SourcePath)
-{
-    return fetchBoth(fetcher, fs, DestPath, verfilenev, SourcePath, true);
 }
 
 } // namespace vx::update

@@ -19,13 +19,10 @@ struct ListFetch
 
 // Fetches SourcePath + verfilenev to DestPath + "\" + verfilenev, then
 // SourcePath + "filelist.txt" to DestPath + "\filelist.txt". A connection
-// failure of either is passed over (the other still runs) and makes the result
-// true; any other failure throws IoError. vegzett is set to 1 at the end.
-bool ListaBetoltesHTTP(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
-                       quint8& vegzett, const QString& verfilenev, const QString& SourcePath);
-
-// The same, but a version file that the server does not have means that no
-// update is published: that is no failure, and the list is not asked for.
+// failure of either is passed over (the other still runs) and noted in the
+// result; a version file that the server does not have means that no update is
+// published: that is no failure, and the list is not asked for. Any other
+// failure throws IoError.
 ListFetch fetchPublished(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
                          const QString& verfilenev, const QString& SourcePath);
 

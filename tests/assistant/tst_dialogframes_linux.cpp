@@ -5,23 +5,18 @@
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TempPrefix.h"
 
-#include <QApplication>
 #include <QTest>
-
-#include <optional>
 
 using namespace vx;
 using namespace vx::assistant;
 
 namespace {
 
-std::optional<test::PrivateDisplay> g_display;
-
 void checkFrame(QDialog& dialog)
 {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QString problem = test::frameButtonsProblem(&dialog, g_display->hasWindowManager());
+    const QString problem = test::frameButtonsProblem(&dialog, test::privateDisplay()->hasWindowManager());
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     // A close from a frame that keeps its button anyway is the dialog's cancel.
     dialog.close();
@@ -39,7 +34,7 @@ class TestDialogFrames : public QObject
 private Q_SLOTS:
     void init()
     {
-        if (!g_display->running())
+        if (!test::privateDisplay()->running())
             QSKIP("no Xvfb to run an X server");
     }
 
@@ -62,15 +57,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    g_display.emplace();
-    int rc;
-    {
-        QApplication app(argc, argv);
-        TestDialogFrames test;
-        rc = QTest::qExec(&test, argc, argv);
-    }
-    g_display.reset();
-    return rc;
+    return vx::test::execOnPrivateDisplay<TestDialogFrames>(argc, argv);
 }
 
 #include "tst_dialogframes_linux.moc"

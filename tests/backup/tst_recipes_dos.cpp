@@ -1,9 +1,6 @@
-#include "backup/engine/BackupEngine.h"
-#include "common/FileSystem.h"
 #include "backup/recipes/Recipe.h"
 #include "backup/recipes/RecipeTables.h"
-#include "tests/support/RecordingUi.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/support/RecipeOffice.h"
 
 #include <QFile>
 #include <QTest>
@@ -13,31 +10,12 @@ using namespace vx::backup;
 
 namespace {
 
-using RecipeFn = bool (*)(BackupEngine&, const QString&, const QString&, const QString&, bool);
 using Bar = QList<QPair<int, int>>;
 
-struct Office
+struct Office : test::RecipeOffice
 {
-    test::TempPrefix prefix;
-    FileSystem fs{prefix.driveMap()};
-    test::RecordingUi ui;
-    BackupEngine engine{fs, ui};
-    int slot;
-
-    explicit Office(int s) : slot(s) { engine.slots[slot].workFolder = QStringLiteral("D:\\ADAT\\"); }
-    void put(const QString& name, const QByteArray& bytes)
-    {
-        prefix.write(QStringLiteral("D:\\ADAT\\CEG1") + name, bytes);
-    }
-    QByteArray backup(const QString& name) const
-    {
-        return prefix.read(QStringLiteral("D:\\MENTES\\DOS\\CEG1") + name);
-    }
-    bool run(RecipeFn recipe, bool tarol)
-    {
-        return recipe(engine, QStringLiteral("CEG1"), QStringLiteral("D:\\MENTES\\\\DOS\\"),
-                      QStringLiteral("2019"), tarol);
-    }
+    Office() : RecipeOffice(QStringLiteral("DOS")) {}
+    bool run(Recipe recipe, bool tarol) { return RecipeOffice::run(recipe, QStringLiteral("2019"), tarol); }
 };
 
 // Start at 0 with the maximum, then steps 1..last.
@@ -83,32 +61,6 @@ private Q_SLOTS:
                      QString::fromUtf16(solva2001Payroll()[i].name));
     }
 
-    void markerRule_data()
-    {
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("LEDRA2001 missing") << 1 << false;
-        QTest::newRow("LEDRA2001 read-only") << 1 << true;
-        QTest::newRow("SOLVA2001 missing") << 2 << false;
-        QTest::newRow("SOLVA2001 read-only") << 2 << true;
-    }
-    void markerRule()
-    {
-        QFETCH(int, slot);
-        QFETCH(bool, readOnly);
-        Office o(slot);
-        o.put(QStringLiteral("\\KONY2019.DTA"), "data");
-        if (readOnly) {
-            const QString h = o.prefix.write(QStringLiteral("D:\\ADAT\\CEG1\\VERZ2019.DTA"), "v");
-            QFile::setPermissions(h, QFile::ReadOwner | QFile::ReadGroup);
-        }
-        QVERIFY(!o.run(slot == 1 ? &LEDRAment : &SOLVAment, false));
-        QCOMPARE(o.engine.slots[slot].files, 0);
-        QCOMPARE(o.engine.slots[slot].bytes, 0.0);
-        QVERIFY(o.ui.foCsik.isEmpty());
-        QVERIFY(o.ui.handed.isEmpty());
-    }
-
     // Both lists in order, the payroll files measured but not counted, the
     // bar one short of its maximum in each list.
     void analysis_data()
@@ -121,7 +73,7 @@ private Q_SLOTS:
     {
         QFETCH(int, slot);
         const bool ledra = slot == 1;
-        Office o(slot);
+        Office o;
         o.put(QStringLiteral("\\VERZ2019.DTA"), QByteArray(3, 'v'));
         o.put(QStringLiteral("\\KONY2019.DTA"), QByteArray(100, 'k'));
         o.put(QStringLiteral("\\KMCFILE.DTA"), QByteArray(1000, 'm'));
@@ -145,7 +97,7 @@ private Q_SLOTS:
 
     void backupCopiesBothLists()
     {
-        Office o(1);
+        Office o;
         o.put(QStringLiteral("\\VERZ2019.DTA"), "verz");
         o.put(QStringLiteral("\\ERTEKCSK.DTA"), "fixed");
         o.put(QStringLiteral("\\EHOK2019.DTA"), "payroll");

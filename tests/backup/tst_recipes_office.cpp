@@ -1,5 +1,5 @@
 #include "backup/engine/BackupEngine.h"
-#include "common/Catalogue.h"
+#include "backup/engine/Catalogue.h"
 #include "common/FileSystem.h"
 #include "tests/support/EngineSettings.h"
 #include "tests/support/FixtureOffice.h"

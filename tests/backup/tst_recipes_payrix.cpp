@@ -1,9 +1,6 @@
-#include "backup/engine/BackupEngine.h"
-#include "common/FileSystem.h"
 #include "backup/recipes/Recipe.h"
 #include "backup/recipes/RecipeTables.h"
-#include "tests/support/RecordingUi.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/support/RecipeOffice.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,46 +14,18 @@ namespace {
 
 using Bar = QList<QPair<int, int>>;
 
-struct Office
+struct Office : test::RecipeOffice
 {
-    test::TempPrefix prefix;
-    FileSystem fs{prefix.driveMap()};
-    test::RecordingUi ui;
-    BackupEngine engine{fs, ui};
-
-    Office()
-    {
-        for (int slot = 1; slot <= 25; ++slot)
-            engine.slots[slot].workFolder = QStringLiteral("D:\\ADAT\\");
-    }
-    // Paths below the company folder, e.g. "\2017\JOGC2017.DTA".
-    QString put(const QString& name, const QByteArray& bytes)
-    {
-        return prefix.write(QStringLiteral("D:\\ADAT\\CEG1") + name, bytes);
-    }
-    QByteArray backup(const QString& name) const
-    {
-        return prefix.read(QStringLiteral("D:\\MENTES\\PayrixWIN\\CEG1") + name);
-    }
-    bool backupExists(const QString& name) const
-    {
-        return QFile::exists(prefix.host(QStringLiteral("D:\\MENTES\\PayrixWIN\\CEG1") + name));
-    }
+    Office() : RecipeOffice(QStringLiteral("PayrixWIN")) {}
     bool year(int y, bool tarol = false)
     {
-        return PAYRIXwinmentYear(y, engine, QStringLiteral("CEG1"),
-                                 QStringLiteral("D:\\MENTES\\\\PayrixWIN\\"), QString::number(y),
-                                 tarol);
+        return PAYRIXwinmentYear(y, engine, QStringLiteral("CEG1"), target(), QString::number(y), tarol);
     }
     bool undated(const QString& evs, bool tarol = false)
     {
-        return PAYRIXwinment(engine, QStringLiteral("CEG1"),
-                             QStringLiteral("D:\\MENTES\\\\PayrixWIN\\"), evs, tarol);
+        return PAYRIXwinment(engine, QStringLiteral("CEG1"), target(), evs, tarol);
     }
-    void marker(int y)
-    {
-        put(QStringLiteral("\\%1\\JOGC%1.DTA").arg(y), "j");
-    }
+    void marker(int y) { put(QStringLiteral("\\%1\\JOGC%1.DTA").arg(y), "j"); }
 };
 
 int slotOf(int year)
@@ -113,28 +82,6 @@ private Q_SLOTS:
             fixed += QString::fromUtf16(e.name).contains(QLatin1Char('.'));
         QCOMPARE(fixed, 5);
         QCOMPARE(QString::fromUtf16(undated[33].name), QStringLiteral("\\VERZ"));
-    }
-
-    void markerRule()
-    {
-        Office o;
-        // Every file of the year but its marker; the marker of another place.
-        o.put(QStringLiteral("\\2017\\DVER2017.DTA"), "d");
-        o.put(QStringLiteral("\\JOGC2017.DTA"), "j");
-        o.put(QStringLiteral("\\2016\\JOGC2017.DTA"), "j");
-        QVERIFY(!o.year(2017));
-        QFile::setPermissions(o.put(QStringLiteral("\\2018\\JOGC2018.DTA"), "j"),
-                              QFile::ReadOwner);
-        QVERIFY(!o.year(2018));
-        QVERIFY(!o.year(2019)); // no year folder at all
-        o.put(QStringLiteral("\\VERZ2009.DTA"), "v");
-        QVERIFY(!o.undated(QStringLiteral("2008")));
-        for (int slot = 1; slot <= 25; ++slot) {
-            QCOMPARE(o.engine.slots[slot].files, 0);
-            QCOMPARE(o.engine.slots[slot].bytes, 0.0);
-        }
-        QVERIFY(o.ui.foCsik.isEmpty());
-        QVERIFY(o.ui.handed.isEmpty());
     }
 
     // With only the marker: N counted into the member's own slot, and the bar

@@ -1,11 +1,8 @@
-#include "backup/engine/BackupEngine.h"
-#include "common/FileSystem.h"
-#include "common/IoError.h"
 #include "backup/recipes/Recipe.h"
 #include "backup/recipes/RecipeTables.h"
+#include "common/IoError.h"
 #include "common/RecordFile.h"
-#include "tests/support/RecordingUi.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/support/RecipeOffice.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,38 +13,14 @@ using namespace vx::backup;
 
 namespace {
 
-using RecipeFn = bool (*)(BackupEngine&, const QString&, const QString&, const QString&, bool);
 using Bar = QList<QPair<int, int>>;
 
 constexpr int kSolva = 9;
 constexpr int kRovana = 6;
 
-struct Office
+struct Office : test::RecipeOffice
 {
-    test::TempPrefix prefix;
-    FileSystem fs{prefix.driveMap()};
-    test::RecordingUi ui;
-    BackupEngine engine{fs, ui};
-
-    Office()
-    {
-        engine.slots[kSolva].workFolder = QStringLiteral("D:\\ADAT\\");
-        engine.slots[kRovana].workFolder = QStringLiteral("D:\\ADAT\\");
-    }
-    QString put(const QString& name, const QByteArray& bytes)
-    {
-        return prefix.write(QStringLiteral("D:\\ADAT\\CEG1") + name, bytes);
-    }
-    QString src(const QString& name) const
-    {
-        return prefix.host(QStringLiteral("D:\\ADAT\\CEG1") + name);
-    }
-    QString backupHost() const { return prefix.host(QStringLiteral("D:\\MENTES\\SIB\\CEG1")); }
-    bool run(RecipeFn recipe, const QString& evs, bool tarol)
-    {
-        return recipe(engine, QStringLiteral("CEG1"), QStringLiteral("D:\\MENTES\\\\SIB\\"), evs,
-                      tarol);
-    }
+    Office() : RecipeOffice(QStringLiteral("SIB")) {}
 };
 
 QByteArray numbers(int recordSize, std::initializer_list<qint32> list)
@@ -92,35 +65,6 @@ private Q_SLOTS:
         QCOMPARE(expanded(tables::rovanaWinTable(), QStringLiteral("2019")),
                  (QStringList{QStringLiteral("\\KMCfile.DTA"), QStringLiteral("\\AUTO2019.DTA"),
                               QStringLiteral("\\PART2019.DTA")}));
-    }
-
-    void markerRule_data()
-    {
-        QTest::addColumn<bool>("rovana");
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("SolvaWIN missing") << false << false;
-        QTest::newRow("SolvaWIN read-only") << false << true;
-        QTest::newRow("RovanaWIN missing") << true << false;
-        QTest::newRow("RovanaWIN read-only") << true << true;
-    }
-    void markerRule()
-    {
-        QFETCH(bool, rovana);
-        QFETCH(bool, readOnly);
-        Office o;
-        o.put(QStringLiteral("\\PART2019.DTA"), "p");
-        o.put(QStringLiteral("\\KONY2019.DTA"), "k");
-        if (readOnly)
-            QFile::setPermissions(o.put(rovana ? QStringLiteral("\\AUTO2019.DTA")
-                                               : QStringLiteral("\\VERZ2019.DTA"),
-                                        numbers(248, {1})),
-                                  QFile::ReadOwner);
-        QVERIFY(!o.run(rovana ? &RVWment : &SVWment, QStringLiteral("2019"), false));
-        QCOMPARE(o.engine.slots[rovana ? kRovana : kSolva].files, 0);
-        QCOMPARE(o.engine.slots[rovana ? kRovana : kSolva].bytes, 0.0);
-        QVERIFY(o.ui.foCsik.isEmpty());
-        QVERIFY(o.ui.handed.isEmpty());
-        QVERIFY(!QFile::exists(o.src(QStringLiteral("\\PLIS2019.DTA"))));
     }
 
     // 39 + 4 counted, maximum 43, and the 8 numbered files step the bar past it.

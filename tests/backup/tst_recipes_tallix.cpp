@@ -1,11 +1,8 @@
-#include "backup/engine/BackupEngine.h"
-#include "common/FileSystem.h"
-#include "common/IoError.h"
 #include "backup/recipes/Recipe.h"
 #include "backup/recipes/RecipeTables.h"
+#include "common/IoError.h"
 #include "common/RecordFile.h"
-#include "tests/support/RecordingUi.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/support/RecipeOffice.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -17,37 +14,10 @@ using tables::TallixEntry;
 
 namespace {
 
-using RecipeFn = bool (*)(BackupEngine&, const QString&, const QString&, const QString&, bool);
-
-struct Office
+struct Office : test::RecipeOffice
 {
-    test::TempPrefix prefix;
-    FileSystem fs{prefix.driveMap()};
-    test::RecordingUi ui;
-    BackupEngine engine{fs, ui};
-
-    Office()
-    {
-        engine.slots[3].workFolder = QStringLiteral("D:\\ADAT\\");
-        engine.slots[5].workFolder = QStringLiteral("D:\\ADAT\\");
-    }
-    QString put(const QString& name, const QByteArray& bytes)
-    {
-        return prefix.write(QStringLiteral("D:\\ADAT\\CEG1") + name, bytes);
-    }
-    QString src(const QString& name) const
-    {
-        return prefix.host(QStringLiteral("D:\\ADAT\\CEG1") + name);
-    }
-    QByteArray backup(const QString& name) const
-    {
-        return prefix.read(QStringLiteral("D:\\MENTES\\TallixWIN\\CEG1") + name);
-    }
-    bool run(RecipeFn recipe, bool tarol)
-    {
-        return recipe(engine, QStringLiteral("CEG1"), QStringLiteral("D:\\MENTES\\\\TallixWIN\\"),
-                      QStringLiteral("2015"), tarol);
-    }
+    Office() : RecipeOffice(QStringLiteral("TallixWIN")) {}
+    bool run(Recipe recipe, bool tarol) { return RecipeOffice::run(recipe, QStringLiteral("2015"), tarol); }
 };
 
 QByteArray warehouses(const QList<QByteArray>& codes)
@@ -136,31 +106,6 @@ private Q_SLOTS:
         QVERIFY(e15.contains(QStringLiteral("\\szorzok.dta")));
         QVERIFY(e15.contains(QStringLiteral("\\V2_0002015.DTA")));
         QVERIFY(xe6.contains(QStringLiteral("\\VXE6_0002015.DTA")));
-    }
-
-    void markerRule_data()
-    {
-        QTest::addColumn<bool>("xe6");
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("15 missing") << false << false;
-        QTest::newRow("15 read-only") << false << true;
-        QTest::newRow("XE6 missing") << true << false;
-        QTest::newRow("XE6 read-only") << true << true;
-    }
-    void markerRule()
-    {
-        QFETCH(bool, xe6);
-        QFETCH(bool, readOnly);
-        Office o;
-        o.put(QStringLiteral("\\AFAC2015.DTA"), "a");
-        if (readOnly)
-            markReadOnly(o.put(QStringLiteral("\\CONF2015.DTA"), "c"));
-        QVERIFY(!o.run(xe6 ? &TLXWmentXE6 : &TLXWment15, false));
-        QCOMPARE(o.engine.slots[xe6 ? 3 : 5].files, 0);
-        QCOMPARE(o.engine.slots[xe6 ? 3 : 5].bytes, 0.0);
-        QVERIFY(o.ui.foCsik.isEmpty());
-        QVERIFY(o.ui.handed.isEmpty());
-        QVERIFY(!QFile::exists(o.src(QStringLiteral("\\PLIS2015.DTA"))));
     }
 
     // The whole call: fixed list, warehouse group between the two parts,

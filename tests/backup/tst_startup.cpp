@@ -1,4 +1,5 @@
 #include "backup/engine/BackupEngine.h"
+#include "backup/engine/SizeText.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 #include "tests/support/EngineSettings.h"
@@ -62,6 +63,30 @@ class TestStartup : public QObject
     };
 
 private Q_SLOTS:
+    // The figures' text: fixed notation, "." as the decimal mark, no grouping.
+    void sizeText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << 0.0 << 10 << 2 << u"      0.00"_qs;
+        QTest::newRow("1536") << 1536.0 << 10 << 2 << u"   1536.00"_qs;
+        QTest::newRow("rounded up") << 2.999 << 10 << 2 << u"      3.00"_qs;
+        QTest::newRow("no grouping") << 1234567.891 << 10 << 2 << u"1234567.89"_qs;
+        QTest::newRow("wider than width") << 12345678901.0 << 10 << 2 << u"12345678901.00"_qs;
+        QTest::newRow("no decimals") << 7.5 << 4 << 0 << u"   8"_qs;
+    }
+
+    void sizeText()
+    {
+        QFETCH(double, value);
+        QFETCH(int, width);
+        QFETCH(int, decimals);
+        QFETCH(QString, expected);
+        QCOMPARE(SizeText(width, decimals, value), expected);
+    }
+
     void programWideValues_data()
     {
         QTest::addColumn<QString>("params");

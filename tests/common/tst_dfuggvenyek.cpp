@@ -1,6 +1,5 @@
 #include "common/CodePage.h"
 #include "common/DFuggvenyek.h"
-#include "common/Messenger.h"
 
 #include <QSet>
 #include <QTest>
@@ -8,21 +7,6 @@
 using namespace vx;
 
 namespace {
-
-class AnsweringMessenger : public Messenger
-{
-public:
-    bool answer = false;
-    QStringList questions;
-    void showMessage(const QString&) override {}
-    bool confirm(const QString& question) override
-    {
-        questions << question;
-        return answer;
-    }
-};
-
-const QString tab = QStringLiteral("\t");
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -45,25 +29,12 @@ private Q_SLOTS:
     void numericFilter();
     void isNumeric_data();
     void isNumeric();
-    void tabField_data();
-    void tabField();
     void dosToWindowsText_data();
     void dosToWindowsText();
     void dosLettersBothWays();
     void cp1250RoundTrip();
-    void sizeText_data();
-    void sizeText();
     void isDevelopmentTarget_data();
     void isDevelopmentTarget();
-    void confirmDialog();
-    void bracketNumber_data();
-    void bracketNumber();
-    void bracketNumberFails_data();
-    void bracketNumberFails();
-    void textToFloat_data();
-    void textToFloat();
-    void textToFloatFails_data();
-    void textToFloatFails();
     void trimming_data();
     void trimming();
 };
@@ -145,43 +116,6 @@ void TestDFuggvenyek::isNumeric()
     QCOMPARE(IsNumeric(text), expected);
 }
 
-void TestDFuggvenyek::tabField_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("field");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("expected");
-
-    const QString line = u"a"_qs + tab + u"b"_qs + tab + u"20240105"_qs + tab + u"x"_qs;
-    QTest::newRow("date field") << 2 << 3 << 10 << line << u"2024.01.05"_qs;
-    QTest::newRow("date past last field") << 2 << 5 << 10 << line << u"          "_qs;
-    QTest::newRow("date not 8 chars cut and padded")
-        << 2 << 1 << 4 << u"2024010"_qs << u"2024"_qs;
-    QTest::newRow("date short padded") << 2 << 4 << 3 << line << u"x  "_qs;
-    QTest::newRow("text cut") << 1 << 1 << 4 << u"abcdef"_qs << u"abcd"_qs;
-    QTest::newRow("text padded") << 1 << 2 << 4 << line << u"b   "_qs;
-    QTest::newRow("text width 0 unchanged") << 1 << 1 << 0 << line << u"a"_qs;
-    QTest::newRow("text last field") << 1 << 4 << 0 << line << u"x"_qs;
-    QTest::newRow("number") << 3 << 2 << 6 << u"x"_qs + tab + u"12.5"_qs << u"0012,5"_qs;
-    QTest::newRow("number width 0") << 3 << 2 << 0 << u"x"_qs + tab + u"12.5"_qs << u"12,5"_qs;
-    QTest::newRow("number empty field") << 3 << 2 << 3 << u"x"_qs + tab << u"000"_qs;
-    QTest::newRow("empty field between tabs")
-        << 1 << 2 << 2 << u"a"_qs + tab + tab + u"c"_qs << u"  "_qs;
-    QTest::newRow("field 0 is the first") << 1 << 0 << 0 << line << u"a"_qs;
-    QTest::newRow("other mode unchanged") << 7 << 3 << 2 << line << u"20240105"_qs;
-}
-
-void TestDFuggvenyek::tabField()
-{
-    QFETCH(int, mode);
-    QFETCH(int, field);
-    QFETCH(int, width);
-    QFETCH(QString, line);
-    QFETCH(QString, expected);
-    QCOMPARE(TabField(mode, field, width, line), expected);
-}
-
 void TestDFuggvenyek::dosToWindowsText_data()
 {
     QTest::addColumn<QByteArray>("dos");
@@ -243,29 +177,6 @@ void TestDFuggvenyek::cp1250RoundTrip()
     QCOMPARE(toCp1250(u"a\u4E2Db"_qs), QByteArray("a?b"));
 }
 
-void TestDFuggvenyek::sizeText_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("decimals");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("zero") << 0.0 << 10 << 2 << u"      0.00"_qs;
-    QTest::newRow("1536") << 1536.0 << 10 << 2 << u"   1536.00"_qs;
-    QTest::newRow("rounded up") << 2.999 << 10 << 2 << u"      3.00"_qs;
-    QTest::newRow("no grouping") << 1234567.891 << 10 << 2 << u"1234567.89"_qs;
-    QTest::newRow("wider than width") << 12345678901.0 << 10 << 2 << u"12345678901.00"_qs;
-    QTest::newRow("no decimals") << 7.5 << 4 << 0 << u"   8"_qs;
-}
-
-void TestDFuggvenyek::sizeText()
-{
-    QFETCH(double, value);
-    QFETCH(int, width);
-    QFETCH(int, decimals);
-    QFETCH(QString, expected);
-    QCOMPARE(SizeText(width, decimals, value), expected);
-}
-
 void TestDFuggvenyek::isDevelopmentTarget_data()
 {
     QTest::addColumn<QString>("target");
@@ -289,96 +200,6 @@ void TestDFuggvenyek::isDevelopmentTarget()
     QFETCH(QString, marker);
     QFETCH(bool, expected);
     QCOMPARE(IsDevelopmentTarget(target, marker), expected);
-}
-
-void TestDFuggvenyek::confirmDialog()
-{
-    AnsweringMessenger m;
-    m.answer = true;
-    QVERIFY(ConfirmDialog(m));
-    m.answer = false;
-    QVERIFY(!ConfirmDialog(m));
-    QCOMPARE(m.questions,
-             QStringList({u"Biztosan ezt szeretné?"_qs, u"Biztosan ezt szeretné?"_qs}));
-}
-
-void TestDFuggvenyek::bracketNumber_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("company line") << u"Kovács és Társa Kft.      [12]"_qs << 12;
-    QTest::newRow("no brackets") << u"Kovács Kft."_qs << -1;
-    QTest::newRow("empty brackets") << u"x []"_qs << -1;
-    QTest::newRow("letters inside") << u"x [1a]"_qs << -1;
-    QTest::newRow("first pair counts") << u"[3] [4]"_qs << 3;
-    QTest::newRow("negative") << u"[-7]"_qs << -7;
-    QTest::newRow("no closing bracket") << u"[12"_qs << -1;
-    QTest::newRow("closing before opening") << u"]1[2"_qs << -1;
-}
-
-void TestDFuggvenyek::bracketNumber()
-{
-    QFETCH(QString, text);
-    QFETCH(int, expected);
-    QCOMPARE(BracketNumber(text), expected);
-}
-
-void TestDFuggvenyek::bracketNumberFails_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("inner");
-    QTest::newRow("decimal") << u"x [1,5]"_qs << u"1,5"_qs;
-    QTest::newRow("lone minus") << u"[-]"_qs << u"-"_qs;
-    QTest::newRow("too large") << u"[99999999999]"_qs << u"99999999999"_qs;
-}
-
-void TestDFuggvenyek::bracketNumberFails()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, inner);
-    try {
-        BracketNumber(text);
-        QFAIL("no ConversionError");
-    } catch (const ConversionError& e) {
-        QCOMPARE(e.message(), u"'"_qs + inner + u"' nem érvényes szám"_qs);
-    }
-}
-
-void TestDFuggvenyek::textToFloat_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("decimal point") << u"1.5"_qs << 1.5;
-    QTest::newRow("decimal comma") << u"1,5"_qs << 1.5;
-    QTest::newRow("no digits") << u"abc"_qs << 0.0;
-    QTest::newRow("empty") << QString() << 0.0;
-    QTest::newRow("amount with unit") << u"1 234,50 Ft"_qs << 1234.5;
-    QTest::newRow("negative") << u"-12.25"_qs << -12.25;
-    QTest::newRow("leading comma") << u",5"_qs << 0.5;
-    QTest::newRow("trailing comma") << u"5,"_qs << 5.0;
-}
-
-void TestDFuggvenyek::textToFloat()
-{
-    QFETCH(QString, text);
-    QFETCH(double, expected);
-    QCOMPARE(TextToFloat(text), expected);
-}
-
-void TestDFuggvenyek::textToFloatFails_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::newRow("two commas") << u"1,2,3"_qs;
-    QTest::newRow("point and comma") << u"1.2,3"_qs;
-    QTest::newRow("lone minus") << u"-"_qs;
-    QTest::newRow("inner minus") << u"1-2"_qs;
-    QTest::newRow("lone comma") << u","_qs;
-}
-
-void TestDFuggvenyek::textToFloatFails()
-{
-    QFETCH(QString, text);
-    QVERIFY_THROWS_EXCEPTION(ConversionError, TextToFloat(text));
 }
 
 void TestDFuggvenyek::trimming_data()

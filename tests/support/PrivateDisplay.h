@@ -5,6 +5,7 @@
 // its frame meets what a window manager does with it. Header only: it is
 // used by the few tests that start an X server, on hosts with X11.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDeadlineTimer>
@@ -14,9 +15,12 @@
 #include <QList>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+
+#include <optional>
 
 #include <xcb/xcb.h>
 
@@ -201,6 +205,31 @@ inline QString frameButtonsProblem(QWidget* window, bool managed)
             offered << QString::fromLatin1(a);
     }
     return offered.isEmpty() ? QString() : QStringLiteral("the frame offers ") + offered.join(QStringLiteral(", "));
+}
+
+// The private display of a frame test's program, started by
+// execOnPrivateDisplay before the application so that the application
+// connects to it.
+inline std::optional<PrivateDisplay>& privateDisplay()
+{
+    static std::optional<PrivateDisplay> display;
+    return display;
+}
+
+// The main() of a frame test: the display first, the application on it, and
+// the display ended after the application.
+template<typename Test>
+int execOnPrivateDisplay(int argc, char** argv)
+{
+    privateDisplay().emplace();
+    int rc;
+    {
+        QApplication app(argc, argv);
+        Test test;
+        rc = QTest::qExec(&test, argc, argv);
+    }
+    privateDisplay().reset();
+    return rc;
 }
 
 } // namespace vx::test

@@ -1,4 +1,4 @@
-#include "common/Catalogue.h"
+#include "backup/engine/Catalogue.h"
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
 #include "tests/support/FixtureOffice.h"

@@ -151,11 +151,11 @@ private Q_SLOTS:
         drive().write(QStringLiteral("srv/vaultixver.txt"), "25.02.0301\r\n");
         drive().write(QStringLiteral("srv/filelist.txt"), "Vaultix.ex\tVaultix.ex\t2025.03.01\r\n");
         HttpFetcher fetcher(smallConfig());
-        quint8 vegzett = 0;
         const QString source = m_server->baseUrl() + QStringLiteral("/srv/");
-        QVERIFY(!ListaBetoltesHTTP(fetcher, *drive().fs, QStringLiteral("C:\\DEST"), vegzett,
-                                   QStringLiteral("vaultixver.txt"), source));
-        QCOMPARE(vegzett, quint8(1));
+        const ListFetch r = fetchPublished(fetcher, *drive().fs, QStringLiteral("C:\\DEST"),
+                                           QStringLiteral("vaultixver.txt"), source);
+        QVERIFY(!r.connectionLost);
+        QVERIFY(!r.notPublished);
         QCOMPARE(drive().read(QStringLiteral("DEST/vaultixver.txt")), QByteArray("25.02.0301\r\n"));
         QVERIFY(drive().exists(QStringLiteral("DEST/filelist.txt")));
         QCOMPARE(m_server->requests(), QStringList({QStringLiteral("/srv/vaultixver.txt"), QStringLiteral("/srv/filelist.txt")}));
@@ -167,28 +167,31 @@ private Q_SLOTS:
         drive().write(QStringLiteral("srv/filelist.txt"), "a\tb\t2025.03.01\r\n");
         m_server->setAnswer(QStringLiteral("/srv/vaultixver.txt"), Answer::DropMidBody);
         HttpFetcher fetcher(smallConfig());
-        quint8 vegzett = 0;
-        QVERIFY(ListaBetoltesHTTP(fetcher, *drive().fs, QStringLiteral("C:\\DEST"), vegzett,
-                                  QStringLiteral("vaultixver.txt"), m_server->baseUrl() + QStringLiteral("/srv/")));
-        QCOMPARE(vegzett, quint8(1));
+        const ListFetch r = fetchPublished(fetcher, *drive().fs, QStringLiteral("C:\\DEST"),
+                                           QStringLiteral("vaultixver.txt"),
+                                           m_server->baseUrl() + QStringLiteral("/srv/"));
+        QVERIFY(r.connectionLost);
+        QVERIFY(!r.notPublished);
         QVERIFY(!drive().exists(QStringLiteral("DEST/vaultixver.txt")));
         QVERIFY(drive().exists(QStringLiteral("DEST/filelist.txt")));
     }
 
+    // An error status other than "not found" is an error, and the list is not
+    // asked for after it.
     void listFetchStopsOnAnErrorStatus()
     {
+        drive().write(QStringLiteral("srv/vaultixver.txt"), "25.02.0301\r\n");
         drive().write(QStringLiteral("srv/filelist.txt"), "a\tb\t2025.03.01\r\n");
+        m_server->setAnswer(QStringLiteral("/srv/vaultixver.txt"), Answer::ServerError);
         HttpFetcher fetcher(smallConfig());
-        quint8 vegzett = 0;
         try {
-            ListaBetoltesHTTP(fetcher, *drive().fs, QStringLiteral("C:\\DEST"), vegzett,
-                              QStringLiteral("vaultixver.txt"), m_server->baseUrl() + QStringLiteral("/srv/"));
+            fetchPublished(fetcher, *drive().fs, QStringLiteral("C:\\DEST"), QStringLiteral("vaultixver.txt"),
+                           m_server->baseUrl() + QStringLiteral("/srv/"));
             QFAIL("no error");
         } catch (const IoError& e) {
-            QCOMPARE(e.code(), 404);
+            QCOMPARE(e.code(), 500);
             QVERIFY(e.path().endsWith(QStringLiteral("/srv/vaultixver.txt")));
         }
-        QCOMPARE(vegzett, quint8(0));
         QVERIFY(!drive().exists(QStringLiteral("DEST/filelist.txt")));
     }
 

@@ -114,7 +114,7 @@ private Q_SLOTS:
             << QStringLiteral("I/O hiba=112 Fájl: D:\\MENTES\\A.DTA\n"
                               "Megtelt a lemez: nincs elég szabad hely.");
         QTest::newRow("number that does not convert")
-            << std::function<void()>([] { BracketNumber(QStringLiteral("x [1,5]")); })
+            << std::function<void()>([] { throw ConversionError(QStringLiteral("1,5")); })
             << ConversionError(QStringLiteral("1,5")).message();
         QTest::newRow("standard exception, accented")
             << std::function<void()>([] { throw std::runtime_error("Érvénytelen állapot"); })

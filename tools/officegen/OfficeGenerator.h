@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Catalogue.h"
+#include "backup/engine/Catalogue.h"
 
 #include <QList>
 #include <QMap>

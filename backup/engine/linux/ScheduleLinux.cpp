@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 
 namespace vx::backup::schedule {
@@ -29,24 +28,9 @@ QString timerName()
     return QLatin1String(kUnitName) + QStringLiteral(".timer");
 }
 
-struct Ran
-{
-    int code = -1; // -1: it did not start or did not end
-    QString output;
-};
-
 Ran systemctl(const QStringList& arguments)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("systemctl"), QStringList{QStringLiteral("--user")} + arguments);
-    Ran r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)
-        || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.code = p.exitCode();
-    r.output = QString::fromLocal8Bit(p.readAll()).trimmed();
-    return r;
+    return runTool(QStringLiteral("systemctl"), QStringList{QStringLiteral("--user")} + arguments);
 }
 
 // A user manager answers a reload; without one (no login session, a

@@ -1,7 +1,6 @@
 #include "backup/engine/Schedule.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -9,25 +8,9 @@ namespace vx::backup::schedule {
 
 namespace {
 
-struct Ran
-{
-    int code = -1; // -1: it did not start or did not end
-    QString output;
-};
-
-// schtasks, started directly with an argument list: no shell sees the names.
 Ran schtasks(const QStringList& arguments)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("schtasks.exe"), arguments);
-    Ran r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)
-        || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.code = p.exitCode();
-    r.output = QString::fromLocal8Bit(p.readAll()).trimmed();
-    return r;
+    return runTool(QStringLiteral("schtasks.exe"), arguments);
 }
 
 QString taskName()

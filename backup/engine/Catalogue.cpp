@@ -1,4 +1,4 @@
-#include "common/Catalogue.h"
+#include "backup/engine/Catalogue.h"
 
 #include "common/CodePage.h"
 #include "common/DFuggvenyek.h"
@@ -16,8 +16,8 @@ namespace vx {
 namespace {
 
 constexpr SlotInfo slotOf(int slot, Row row, Product sibling, const char16_t* list,
-                          const RecordLayout& layout, const char16_t* pass, const char16_t* title,
-                          const char16_t* targetSub, int year, bool nameDos, YearRule years)
+                          const RecordLayout& layout, const char16_t* title,
+                          const char16_t* targetSub, int year, YearRule years)
 {
     const RecordField& name = layout.field("name");
     const RecordField& folder = layout.field("folder");
@@ -26,59 +26,55 @@ constexpr SlotInfo slotOf(int slot, Row row, Product sibling, const char16_t* li
             .product = sibling,
             .listFile = list,
             .recordSize = layout.size(),
-            .passName = pass,
             .logTitle = title,
             .targetSub = targetSub,
             .year = year,
             .nameOffset = name.offset,
             .nameCapacity = name.count,
-            .nameDos = nameDos,
+            .nameDos = lists::namesInDosText(layout),
             .folderOffset = folder.offset,
             .folderCapacity = folder.count,
-            .years = years,
-            .layout = &layout};
+            .years = years};
 }
 
-constexpr SlotInfo yearly(int slot, int year, const char16_t* list, const char16_t* pass,
-                          const char16_t* title)
+constexpr SlotInfo yearly(int slot, int year, const char16_t* list, const char16_t* title)
 {
-    return slotOf(slot, Row::PayrixWin, Product::Payrix, list, lists::kPxwCegek, pass, title,
-                  u"\\PayrixWIN\\", year, false, YearRule::OwnYear);
+    return slotOf(slot, Row::PayrixWin, Product::Payrix, list, lists::kPxwCegek, title,
+                  u"\\PayrixWIN\\", year, YearRule::OwnYear);
 }
 
 constexpr std::array<SlotInfo, 23> kSlots = {{
-    slotOf(1, Row::Ledra2001, Product::Ledra2001, u"CEGEK.DTA", lists::kCegek248, u"LEDRAanalizis",
-           u"LEDRA2001", u"\\LEDRA2001\\", 0, true, YearRule::FromStart),
-    slotOf(2, Row::Solva2001, Product::Solva2001, u"CEGEK.DTA", lists::kCegek249, u"SOLVAanalizis",
-           u"SOLVA2001", u"\\SOLVA2001\\", 0, true, YearRule::FromStart),
+    slotOf(1, Row::Ledra2001, Product::Ledra2001, u"CEGEK.DTA", lists::kCegek248,
+           u"LEDRA2001", u"\\LEDRA2001\\", 0, YearRule::FromStart),
+    slotOf(2, Row::Solva2001, Product::Solva2001, u"CEGEK.DTA", lists::kCegek249,
+           u"SOLVA2001", u"\\SOLVA2001\\", 0, YearRule::FromStart),
     slotOf(3, Row::TallixWin, Product::Tallix, u"XE6_CEGEK.DTA", lists::kXe6Cegek,
-           u"TLXWanalizisXE6", u"TallixWIN XE6", u"\\TallixWIN\\", 0, true, YearRule::FromXe6Start),
-    slotOf(4, Row::LedraWin, Product::Ledra, u"CEGEK.DTA", lists::kCegek248, u"LEDRAWINanalizis",
-           u"LEDRAWIN", u"\\LEDRAWIN\\", 0, true, YearRule::FromStart),
-    slotOf(5, Row::TallixWin, Product::Tallix, u"CEGLIST.DTA", lists::kCeglist, u"TLXWanalizis15",
-           u"TallixWIN", u"\\TallixWIN\\", 0, true, YearRule::FromStartTo2015),
-    slotOf(6, Row::RovanaWin, Product::Rovana, u"UJCEGEK.DTA", lists::kUjcegek, u"RVWanalizis",
-           u"RovanaWIN", u"\\RovanaWIN\\", 0, true, YearRule::FromStart),
+           u"TallixWIN XE6", u"\\TallixWIN\\", 0, YearRule::FromXe6Start),
+    slotOf(4, Row::LedraWin, Product::Ledra, u"CEGEK.DTA", lists::kCegek248,
+           u"LEDRAWIN", u"\\LEDRAWIN\\", 0, YearRule::FromStart),
+    slotOf(5, Row::TallixWin, Product::Tallix, u"CEGLIST.DTA", lists::kCeglist,
+           u"TallixWIN", u"\\TallixWIN\\", 0, YearRule::FromStartTo2015),
+    slotOf(6, Row::RovanaWin, Product::Rovana, u"UJCEGEK.DTA", lists::kUjcegek,
+           u"RovanaWIN", u"\\RovanaWIN\\", 0, YearRule::FromStart),
     slotOf(7, Row::PayrixWin, Product::Payrix, u"CEGEK.DTA", lists::kCegek248,
-           u"PAYRIXWINanalizis", u"PayrixWIN", u"\\PayrixWIN\\", 0, true,
-           YearRule::Fixed2005To2010),
-    yearly(8, 2011, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2011", u"PayrixWIN2011"),
-    slotOf(9, Row::SolvaWin, Product::Solva, u"CEGEK.DTA", lists::kCegek339, u"SVWanalizis",
-           u"SOLVAWIN", u"\\SOLVAWIN\\", 0, false, YearRule::FromStart),
-    yearly(12, 2012, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2012", u"PayrixWIN2012"),
-    yearly(13, 2013, u"PXW_CEGEK.DTA", u"PAYRIXWINanalizis2013", u"PayrixWIN2013"),
-    yearly(14, 2014, u"PXW4_CEGEK.DTA", u"PAYRIXWINanalizis2014", u"PayrixWIN2014"),
-    yearly(15, 2015, u"PXW5_CEGEK.DTA", u"PAYRIXWINanalizis2015", u"PayrixWIN2015"),
-    yearly(16, 2016, u"PXW6_CEGEK.DTA", u"PAYRIXWINanalizis2016", u"PayrixWIN2016"),
-    yearly(17, 2017, u"PXW7_CEGEK.DTA", u"PAYRIXWINanalizis2017", u"PayrixWIN2017"),
-    yearly(18, 2018, u"PXW8_CEGEK.DTA", u"PAYRIXWINanalizis2018", u"PayrixWIN2018"),
-    yearly(19, 2019, u"PXW9_CEGEK.DTA", u"PAYRIXWINanalizis2019", u"PayrixWIN2019"),
-    yearly(20, 2020, u"PXW20_CEGEK.DTA", u"PAYRIXWINanalizis2020", u"PayrixWIN2020"),
-    yearly(21, 2021, u"PXW21_CEGEK.DTA", u"PAYRIXWINanalizis2021", u"PayrixWIN2021"),
-    yearly(22, 2022, u"PXW22_CEGEK.DTA", u"PAYRIXWINanalizis2022", u"PayrixWIN2022"),
-    yearly(23, 2023, u"PXW23_CEGEK.DTA", u"PAYRIXWINanalizis2023", u"PayrixWIN2023"),
-    yearly(24, 2024, u"PXW24_CEGEK.DTA", u"PAYRIXWINanalizis2024", u"PayrixWIN2024"),
-    yearly(25, 2025, u"PXW25_CEGEK.DTA", u"PAYRIXWINanalizis2025", u"PayrixWIN2025"),
+           u"PayrixWIN", u"\\PayrixWIN\\", 0, YearRule::Fixed2005To2010),
+    yearly(8, 2011, u"PXW_CEGEK.DTA", u"PayrixWIN2011"),
+    slotOf(9, Row::SolvaWin, Product::Solva, u"CEGEK.DTA", lists::kCegek339,
+           u"SOLVAWIN", u"\\SOLVAWIN\\", 0, YearRule::FromStart),
+    yearly(12, 2012, u"PXW_CEGEK.DTA", u"PayrixWIN2012"),
+    yearly(13, 2013, u"PXW_CEGEK.DTA", u"PayrixWIN2013"),
+    yearly(14, 2014, u"PXW4_CEGEK.DTA", u"PayrixWIN2014"),
+    yearly(15, 2015, u"PXW5_CEGEK.DTA", u"PayrixWIN2015"),
+    yearly(16, 2016, u"PXW6_CEGEK.DTA", u"PayrixWIN2016"),
+    yearly(17, 2017, u"PXW7_CEGEK.DTA", u"PayrixWIN2017"),
+    yearly(18, 2018, u"PXW8_CEGEK.DTA", u"PayrixWIN2018"),
+    yearly(19, 2019, u"PXW9_CEGEK.DTA", u"PayrixWIN2019"),
+    yearly(20, 2020, u"PXW20_CEGEK.DTA", u"PayrixWIN2020"),
+    yearly(21, 2021, u"PXW21_CEGEK.DTA", u"PayrixWIN2021"),
+    yearly(22, 2022, u"PXW22_CEGEK.DTA", u"PayrixWIN2022"),
+    yearly(23, 2023, u"PXW23_CEGEK.DTA", u"PayrixWIN2023"),
+    yearly(24, 2024, u"PXW24_CEGEK.DTA", u"PayrixWIN2024"),
+    yearly(25, 2025, u"PXW25_CEGEK.DTA", u"PayrixWIN2025"),
 }};
 
 constexpr std::array<int, 23> kVisitOrder = {1,  2,  4,  3,  5,  6,  7,  8,  12, 13, 14, 15,
@@ -109,14 +105,6 @@ const SlotInfo* slotInfo(int slot)
     return nullptr;
 }
 
-const SlotInfo* slotOfList(Product product, const QString& listFile)
-{
-    for (const SlotInfo& s : kSlots)
-        if (s.product == product && listFile.compare(QString::fromUtf16(s.listFile), Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
-}
-
 QString companyNameText(const SlotInfo& slot, const QByteArray& nameBytes)
 {
     return slot.nameDos ? DosToWindowsText(nameBytes) : fromCp1250(nameBytes);
@@ -125,27 +113,6 @@ QString companyNameText(const SlotInfo& slot, const QByteArray& nameBytes)
 std::span<const int> slotVisitOrder()
 {
     return kVisitOrder;
-}
-
-QString rowName(Row row)
-{
-    switch (row) {
-    case Row::Ledra2001:
-        return QStringLiteral("LEDRA2001");
-    case Row::Solva2001:
-        return QStringLiteral("SOLVA2001");
-    case Row::LedraWin:
-        return QStringLiteral("LedraWIN");
-    case Row::TallixWin:
-        return QStringLiteral("TallixWIN");
-    case Row::RovanaWin:
-        return QStringLiteral("RovanaWIN");
-    case Row::PayrixWin:
-        return QStringLiteral("PayrixWIN");
-    case Row::SolvaWin:
-        return QStringLiteral("SolvaWIN");
-    }
-    return {};
 }
 
 void SlotTable::resetRun()

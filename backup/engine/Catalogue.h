@@ -10,7 +10,6 @@
 namespace vx {
 
 class FileSystem;
-class RecordLayout;
 class Messenger;
 
 // The seven rows of the backup tool's main window, in screen order.
@@ -36,7 +35,6 @@ struct SlotInfo
     Product product; // whose install folder and work-folder file the pass reads
     const char16_t* listFile;
     int recordSize;
-    const char16_t* passName;
     const char16_t* logTitle;
     const char16_t* targetSub; // "\LEDRAWIN\"
     int year;                  // PayrixWIN yearly slots: 2011..2025; else 0
@@ -46,7 +44,6 @@ struct SlotInfo
     int folderOffset;
     int folderCapacity;
     YearRule years;
-    const RecordLayout* layout;
 
     QString siblingFolder() const; // "C:\LEDRAWIN", as the backup tool writes it
     QString workFile() const;      // the work-folder file in that folder
@@ -54,16 +51,10 @@ struct SlotInfo
 
 std::span<const SlotInfo> slotCatalogue();   // the 23 used slots in slot order
 const SlotInfo* slotInfo(int slot);          // nullptr for 10, 11 and out of range
-// The slot that reads a sibling's company list of this name (without regard
-// to case); nullptr when no slot does.
-const SlotInfo* slotOfList(Product product, const QString& listFile);
-// A company name of a list as stored: in code page 852 where the slot says so
-// (DosToWindowsText), else in Windows-1250. Whoever reads the siblings'
-// company names decodes them here, so that both programs read them alike.
+// A company name of the slot's list as stored (lists::companyNameText).
 QString companyNameText(const SlotInfo& slot, const QByteArray& nameBytes);
 // The order in which a run visits the slots: 1, 2, 4, 3, 5, 6, 7, 8, 12..25, 9.
 std::span<const int> slotVisitOrder();
-QString rowName(Row row);
 
 constexpr int kFirstYear = 2001;
 constexpr int kLastYear = 2025;

@@ -1,4 +1,4 @@
-#include "common/Catalogue.h"
+#include "backup/engine/Catalogue.h"
 #include "common/CodePage.h"
 #include "common/DriveMap.h"
 #include "common/FileSystem.h"
@@ -324,22 +324,21 @@ void TestCatalogue::slotCatalogue()
         const char16_t* sibling;
         const char16_t* list;
         int size;
-        const char16_t* pass;
         const char16_t* title;
         const char16_t* sub;
     };
     const Expected rows[] = {
-        {1, u"C:\\LEDRA2001", u"CEGEK.DTA", 248, u"LEDRAanalizis", u"LEDRA2001", u"\\LEDRA2001\\"},
-        {2, u"C:\\SOLVA2001", u"CEGEK.DTA", 249, u"SOLVAanalizis", u"SOLVA2001", u"\\SOLVA2001\\"},
-        {3, u"C:\\TALLIXWIN", u"XE6_CEGEK.DTA", 976, u"TLXWanalizisXE6", u"TallixWIN XE6",
+        {1, u"C:\\LEDRA2001", u"CEGEK.DTA", 248, u"LEDRA2001", u"\\LEDRA2001\\"},
+        {2, u"C:\\SOLVA2001", u"CEGEK.DTA", 249, u"SOLVA2001", u"\\SOLVA2001\\"},
+        {3, u"C:\\TALLIXWIN", u"XE6_CEGEK.DTA", 976, u"TallixWIN XE6",
          u"\\TallixWIN\\"},
-        {4, u"C:\\LEDRAWIN", u"CEGEK.DTA", 248, u"LEDRAWINanalizis", u"LEDRAWIN", u"\\LEDRAWIN\\"},
-        {5, u"C:\\TALLIXWIN", u"CEGLIST.DTA", 652, u"TLXWanalizis15", u"TallixWIN",
+        {4, u"C:\\LEDRAWIN", u"CEGEK.DTA", 248, u"LEDRAWIN", u"\\LEDRAWIN\\"},
+        {5, u"C:\\TALLIXWIN", u"CEGLIST.DTA", 652, u"TallixWIN",
          u"\\TallixWIN\\"},
-        {6, u"C:\\RovanaWIN", u"UJCEGEK.DTA", 380, u"RVWanalizis", u"RovanaWIN", u"\\RovanaWIN\\"},
-        {7, u"C:\\PayrixWIN", u"CEGEK.DTA", 248, u"PAYRIXWINanalizis", u"PayrixWIN",
+        {6, u"C:\\RovanaWIN", u"UJCEGEK.DTA", 380, u"RovanaWIN", u"\\RovanaWIN\\"},
+        {7, u"C:\\PayrixWIN", u"CEGEK.DTA", 248, u"PayrixWIN",
          u"\\PayrixWIN\\"},
-        {9, u"C:\\SOLVAWIN", u"CEGEK.DTA", 339, u"SVWanalizis", u"SOLVAWIN", u"\\SOLVAWIN\\"},
+        {9, u"C:\\SOLVAWIN", u"CEGEK.DTA", 339, u"SOLVAWIN", u"\\SOLVAWIN\\"},
     };
     for (const Expected& r : rows) {
         const SlotInfo* s = slotInfo(r.slot);
@@ -347,7 +346,6 @@ void TestCatalogue::slotCatalogue()
         QCOMPARE(s->siblingFolder(), QString::fromUtf16(r.sibling));
         QCOMPARE(QString::fromUtf16(s->listFile), QString::fromUtf16(r.list));
         QCOMPARE(s->recordSize, r.size);
-        QCOMPARE(QString::fromUtf16(s->passName), QString::fromUtf16(r.pass));
         QCOMPARE(QString::fromUtf16(s->logTitle), QString::fromUtf16(r.title));
         QCOMPARE(QString::fromUtf16(s->targetSub), QString::fromUtf16(r.sub));
     }
@@ -370,7 +368,6 @@ void TestCatalogue::slotCatalogue()
         QCOMPARE(s->row, Row::PayrixWin);
         QCOMPARE(s->nameOffset, 8);
         QCOMPARE(s->folderOffset, 179);
-        QCOMPARE(QString::fromUtf16(s->passName), QStringLiteral("PAYRIXWINanalizis%1").arg(year));
         QCOMPARE(QString::fromUtf16(s->logTitle), QStringLiteral("PayrixWIN%1").arg(year));
         QCOMPARE(s->siblingFolder(), u"C:\\PayrixWIN"_qs);
     }
@@ -396,8 +393,6 @@ void TestCatalogue::rowsAddUpTheirSlots()
     QCOMPARE(m_slots.rowCompanies(Row::LedraWin), 4);
     QCOMPARE(m_slots.rowCompanies(Row::RovanaWin), 6);
     QCOMPARE(m_slots.rowCompanies(Row::SolvaWin), 9);
-    QCOMPARE(rowName(Row::LedraWin), u"LedraWIN"_qs);
-    QCOMPARE(rowName(Row::PayrixWin), u"PayrixWIN"_qs);
 
     m_slots.resetRun();
     QCOMPARE(m_slots.rowFiles(Row::PayrixWin), 0);

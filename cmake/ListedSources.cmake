@@ -1,0 +1,38 @@
+# Every target names its sources, so a new file that no CMakeLists.txt names
+# would be left out of the build without a word (and of the Windows check).
+# This makes that loud: each .cpp under the source folders must be named, with
+# its file name, in the CMakeLists.txt of its folder or of a folder above it.
+function(vx_check_listed_sources)
+  set(unlisted)
+  foreach(folder ${ARGN})
+    # CONFIGURE_DEPENDS: a new file re-runs this check at the next build.
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    foreach(src ${found})
+      get_filename_component(name ${src} NAME)
+      get_filename_component(dir ${src} DIRECTORY)
+      set(named FALSE)
+      while(NOT named)
+        set(lists ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+        if(EXISTS ${lists})
+          file(READ ${lists} text)
+          string(REGEX MATCH "(^|[ \t\r\n(/])${name}([ \t\r\n)]|$)" hit "${text}")
+          if(hit)
+            set(named TRUE)
+          endif()
+        endif()
+        if(dir STREQUAL "" OR dir STREQUAL ".")
+          break()
+        endif()
+        get_filename_component(dir ${dir} DIRECTORY)
+      endwhile()
+      if(NOT named)
+        list(APPEND unlisted ${src})
+      endif()
+    endforeach()
+  endforeach()
+  if(unlisted)
+    list(JOIN unlisted "\n  " text)
+    message(FATAL_ERROR "Source files that no CMakeLists.txt names (add them to "
+                        "their target):\n  ${text}")
+  endif()
+endfunction()
