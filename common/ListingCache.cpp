@@ -1,6 +1,6 @@
 #include "common/ListingCache.h"
 
-#include "common/PathText.h"
+#include "common/WinPath.h"
 
 #include <chrono>
 
