@@ -363,8 +363,8 @@ void chooseTarget(BackupEngine& engine, const Options& o)
     }
     engine.target = o.target;
     if (o.dated)
-        engine.target = withoutTrailingBackslash(o.target) + QLatin1Char('\\')
-                        + QString(engine.values.TodayText).remove(QLatin1Char('.'));
+        engine.target =
+            WinPath::join(o.target, QString(engine.values.TodayText).remove(QLatin1Char('.')));
     engine.EcelkonyvtarExit(false);
     engine.datedMode = o.dated || retention::datedBase(engine.target).has_value();
     engine.fixedMode = !engine.datedMode;

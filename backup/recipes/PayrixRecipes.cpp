@@ -158,8 +158,8 @@ bool PAYRIXwinmentYear(int year, BackupEngine& engine, const QString& konyvtar,
     const QString j = QString::number(year);
     const QString& c = run.source();
     const QString& ct = run.target();
-    const QString ys = c + QLatin1Char('\\') + j;
-    const QString yt = ct + QLatin1Char('\\') + j;
+    const QString ys = WinPath::join(c, j);
+    const QString yt = WinPath::join(ct, j);
     if (!run.markerIn(ys, run.yearFile(QStringLiteral("\\JOGC"))))
         return false;
     run.announce(kMembers[member].n);

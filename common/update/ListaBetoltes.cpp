@@ -1,4 +1,5 @@
 #include "common/update/ListaBetoltes.h"
+#include "common/WinPath.h"
 
 #include "common/update/HttpFetcher.h"
 #include "common/IoError.h"
@@ -14,7 +15,7 @@ ListFetch fetchBoth(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPat
     ListFetch out;
     for (const QString& name : {verfilenev, fileListName()}) {
         const QString address = SourcePath + name;
-        const FetchResult r = fetcher.fetchToFile(address, fs, DestPath + QLatin1Char('\\') + name);
+        const FetchResult r = fetcher.fetchToFile(address, fs, WinPath::join(DestPath, name));
         if (r.connectionFailure()) {
             out.connectionLost = true;
         } else if (missingIsQuiet && name == verfilenev && r.notFound()) {
