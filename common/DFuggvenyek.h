@@ -12,6 +12,7 @@
 namespace vx {
 
 class FileSystem;
+class WinPath;
 class Messenger;
 
 // A number text that does not convert; shown by the general error box.
@@ -42,6 +43,7 @@ QString DosToWindowsText(const QByteArray& shortText);
 // in the deepest level reached, and the callers that depend on it set it back
 // themselves (see ForceFolders.cpp). Never reports failure.
 void ForceFolders(FileSystem& fs, const QString& folder);
+void ForceFolders(FileSystem& fs, const WinPath& folder);
 QString SizeText(int width, int decimals, double value);
 // The marker is "<drive>:\<word>" from the configuration; empty never matches.
 bool IsDevelopmentTarget(const QString& targetText, const QString& marker);

@@ -149,8 +149,9 @@ QString FileSystem::resolveHost(const WinPath& p, bool mustExist, int* error) co
             continue;
         }
         if (l) {
-            auto it = l->folded.constFind(foldName(leaf));
-            if (it != l->folded.constEnd())
+            const auto& folded = l->folded();
+            auto it = folded.constFind(foldName(leaf));
+            if (it != folded.constEnd())
                 return joinHost(host, it.value());
         }
         if (mustExist)
@@ -238,16 +239,19 @@ FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* 
     return toFacts(hostio::stat(found));
 }
 
+FileSystem::LastFolder* FileSystem::recentFolder(QStringView folderText) const
+{
+    for (LastFolder& r : m_recent) {
+        if (r.listing && r.generation == m_cache.generation() && r.folder.text() == folderText)
+            return &r;
+    }
+    return nullptr;
+}
+
 FileFacts FileSystem::factsTrusted(const WinPath& folder, const QString& leaf, QString* host) const
 {
     // Probes come in runs of the same few folders: those are kept at hand.
-    LastFolder* recent = nullptr;
-    for (LastFolder& r : m_recent) {
-        if (r.listing && r.generation == m_cache.generation() && r.folder == folder) {
-            recent = &r;
-            break;
-        }
-    }
+    LastFolder* recent = recentFolder(folder.text());
     if (!recent) {
         const auto hostFolder = folderHost(folder);
         if (!hostFolder) {
@@ -268,7 +272,11 @@ FileFacts FileSystem::factsTrusted(const WinPath& folder, const QString& leaf, Q
         recent->handle = hostio::openFolder(*hostFolder);
         recent->generation = m_cache.generation();
     }
-    const LastFolder& last = *recent;
+    return factsListed(*recent, leaf, host);
+}
+
+FileFacts FileSystem::factsListed(const LastFolder& last, const QString& leaf, QString* host) const
+{
     Listing& l = *last.listing;
     const QString actual = l.find(leaf);
     if (actual.isNull()) {
@@ -302,7 +310,11 @@ FileFacts FileSystem::locate(const WinPath& path, QString* host, int* error) con
     }
     if (!path.isRoot()) {
         QString h;
-        const FileFacts f = factsIn(path.parent(), path.fileName(), &h);
+        // Within a run the folder is mostly one at hand: found by its text,
+        // without making its path.
+        const LastFolder* recent = trusting() ? recentFolder(path.parentText()) : nullptr;
+        const FileFacts f = recent ? factsListed(*recent, path.parts().last(), &h)
+                                   : factsIn(path.parent(), path.fileName(), &h);
         if (!h.isNull() || trusting()) {
             if (host)
                 *host = h;
@@ -346,10 +358,17 @@ FileFacts FileSystem::facts(const QString& pathText) const
     return locate(pathText, nullptr);
 }
 
-bool FileSystem::opensReadWrite(const QString& pathText) const
+bool FileSystem::opensReadWrite(const WinPath& folder, QStringView name) const
 {
     QString host;
-    const FileFacts f = locate(pathText, &host);
+    const FileFacts f = factsIn(folder, name, &host);
+    return f.exists && !f.isFolder && !f.readOnly && hostio::canOpen(host, true);
+}
+
+bool FileSystem::opensReadWrite(const WinPath& path) const
+{
+    QString host;
+    const FileFacts f = locate(path, &host);
     return f.exists && !f.isFolder && !f.readOnly && hostio::canOpen(host, true);
 }
 

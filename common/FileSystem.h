@@ -104,7 +104,10 @@ public:
     bool exists(const WinPath& path) const { return facts(path).exists; }
     // Whether an existing file opens for reading and writing under the
     // siblings' rules (a read-only file does not, also for root), closed at once.
-    bool opensReadWrite(const QString& pathText) const;
+    bool opensReadWrite(const QString& pathText) const { return opensReadWrite(parse(pathText)); }
+    bool opensReadWrite(const WinPath& path) const;
+    // The same for a name in a folder (the name may start with a backslash).
+    bool opensReadWrite(const WinPath& folder, QStringView name) const;
     bool fileExists(const QString& pathText) const { return fileExists(parse(pathText)); }
     bool fileExists(const WinPath& path) const;
     bool folderExists(const QString& pathText) const { return folderExists(parse(pathText)); }
@@ -146,7 +149,10 @@ private:
     friend class TempWrite;
     const Listing* listing(const QString& hostFolder) const;
     std::shared_ptr<Listing> listingPtr(const QString& hostFolder) const;
+    struct LastFolder;
+    LastFolder* recentFolder(QStringView folderText) const;
     FileFacts factsTrusted(const WinPath& folder, const QString& leaf, QString* host) const;
+    FileFacts factsListed(const LastFolder& last, const QString& leaf, QString* host) const;
     std::optional<QString> resolveFolder(const WinPath& p, qsizetype count) const;
     std::optional<QString> findName(const QString& hostFolder, const QString& name) const;
     std::optional<QString> folderHost(const WinPath& folder) const;

@@ -12,10 +12,12 @@ namespace vx {
 // drive would grow a copy of the backup tree in the program's folder).
 void ForceFolders(FileSystem& fs, const QString& folder)
 {
-    if (fs.folderExists(folder))
-        return;
-    const WinPath path = fs.parse(folder);
-    if (path.isNull())
+    ForceFolders(fs, fs.parse(folder));
+}
+
+void ForceFolders(FileSystem& fs, const WinPath& path)
+{
+    if (path.isNull() || fs.folderExists(path))
         return;
     WinPath level(path.drive());
     if (!fs.setCurrentFolder(level))

@@ -31,7 +31,18 @@ QString Listing::find(const QString& name) const
 {
     if (exact.contains(name))
         return name;
-    return folded.value(foldName(name));
+    return folded().value(foldName(name));
+}
+
+const QHash<QString, QString>& Listing::folded() const
+{
+    if (!m_unfolded.isEmpty()) {
+        m_folded.reserve(m_folded.size() + m_unfolded.size());
+        for (const QString& n : std::as_const(m_unfolded))
+            m_folded.insert(foldName(n), n);
+        m_unfolded.clear();
+    }
+    return m_folded;
 }
 
 void Listing::add(const QString& name)
@@ -43,20 +54,21 @@ void Listing::add(const QString& name)
 void Listing::insert(const QString& name)
 {
     exact.insert(name);
-    folded.insert(foldName(name), name);
+    m_unfolded.append(name);
 }
 
 void Listing::drop(const QString& name)
 {
+    folded();
     exact.remove(name);
     stats.remove(name);
     const QString f = foldName(name);
-    if (folded.value(f) == name) {
-        folded.remove(f);
+    if (m_folded.value(f) == name) {
+        m_folded.remove(f);
         // Another spelling of the same name may still be there.
         for (const QString& e : std::as_const(exact)) {
             if (foldName(e) == f) {
-                folded.insert(f, e);
+                m_folded.insert(f, e);
                 break;
             }
         }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -18,16 +19,24 @@ struct Listing
     bool racy = false;
     quint64 checkedIn = 0; // the run generation that last checked it
     QSet<QString> exact;
-    QHash<QString, QString> folded;
     // Within a run, the facts of a name once asked: fixed files are probed
     // again for every year of every company.
     QHash<QString, hostio::Stat> stats;
 
     // The name as it is spelled in the folder; an exact match wins.
     QString find(const QString& name) const;
+    // Folded name -> the name as spelled (the last listed of several).
+    const QHash<QString, QString>& folded() const;
     void add(const QString& name);
     void insert(const QString& name);
     void drop(const QString& name);
+
+private:
+    // Folded when first needed: most look-ups find their name exactly, and
+    // folding every name of every folder read cost a run more than its
+    // look-ups did.
+    mutable QHash<QString, QString> m_folded;
+    mutable QStringList m_unfolded; // listed, in order, not yet in m_folded
 };
 
 // Host folder listings, read once and answered from. Outside a run a listing

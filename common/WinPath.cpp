@@ -97,10 +97,24 @@ WinPath WinPath::first(qsizetype count) const
 {
     if (count >= m_parts.size())
         return *this;
-    WinPath p(m_drive);
+    if (count <= 0)
+        return isNull() ? WinPath() : WinPath(m_drive);
+    // Cut from the text as it is: "C:" and a separator and a name per level.
+    qsizetype length = 2;
     for (qsizetype i = 0; i < count; ++i)
-        p.append(m_parts.at(i));
+        length += 1 + m_parts.at(i).size();
+    WinPath p;
+    p.m_drive = m_drive;
+    p.m_parts = m_parts.first(count);
+    p.m_text = m_text.left(length);
     return p;
+}
+
+QStringView WinPath::parentText() const
+{
+    if (m_parts.size() <= 1)
+        return QStringView(m_text).left(isNull() ? 0 : 3);
+    return QStringView(m_text).left(m_text.size() - m_parts.last().size() - 1);
 }
 
 bool WinPath::sameAs(const WinPath& other) const
@@ -123,7 +137,14 @@ bool isAbsoluteDrivePath(QStringView text)
 
 bool isPlainName(QStringView n)
 {
-    return !n.isEmpty() && n != u"." && n != u".." && !n.contains(u'\\') && !n.contains(u'/');
+    if (n.isEmpty() || n == u"." || n == u"..")
+        return false;
+    // Asked for every file of a run: a plain scan of a short name.
+    for (QChar c : n) {
+        if (c == u'\\' || c == u'/')
+            return false;
+    }
+    return true;
 }
 
 QString joinHost(const QString& folder, const QString& name)

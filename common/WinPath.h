@@ -38,7 +38,10 @@ public:
     QString fileName() const { return m_parts.isEmpty() ? QString() : m_parts.last(); }
     // The folder above; a root is its own parent.
     WinPath parent() const { return first(m_parts.size() - 1); }
-    // The folder of the first `count` names (0: the root).
+    // The text of parent(), without making the path.
+    QStringView parentText() const;
+    // The folder of the first `count` names (0: the root); a negative count
+    // is the root too.
     WinPath first(qsizetype count) const;
 
     // `relative` may hold several names, "." and "..", and separators at
