@@ -49,6 +49,13 @@ WinPath WinPath::joined(QStringView relative) const
     if (pathtext::hasDrive(relative) || isNull())
         return parse(relative, *this);
     WinPath p = *this;
+    // Room for the whole text and every name at once: a run joins a name to
+    // a folder for every file it asks about.
+    qsizetype separators = 0;
+    for (QChar c : relative)
+        separators += c == u'\\' || c == u'/';
+    p.m_text.reserve(m_text.size() + 1 + relative.size());
+    p.m_parts.reserve(m_parts.size() + separators + 1);
     qsizetype from = 0;
     for (qsizetype i = 0; i <= relative.size(); ++i) {
         if (i == relative.size() || relative.at(i) == u'\\' || relative.at(i) == u'/') {
