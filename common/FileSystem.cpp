@@ -149,10 +149,9 @@ QString FileSystem::resolveHost(const WinPath& p, bool mustExist, int* error) co
             continue;
         }
         if (l) {
-            const auto& folded = l->folded();
-            auto it = folded.constFind(foldName(leaf));
-            if (it != folded.constEnd())
-                return joinHost(host, it.value());
+            const QString found = l->findFolded(leaf);
+            if (!found.isNull())
+                return joinHost(host, found);
         }
         if (mustExist)
             return fail(ErrFileNotFound);

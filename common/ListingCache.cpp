@@ -31,18 +31,32 @@ QString Listing::find(const QString& name) const
 {
     if (exact.contains(name))
         return name;
-    return folded().value(foldName(name));
+    return findFolded(name);
 }
 
-const QHash<QString, QString>& Listing::folded() const
+QString Listing::findFolded(const QString& name) const
 {
-    if (!m_unfolded.isEmpty()) {
-        m_folded.reserve(m_folded.size() + m_unfolded.size());
-        for (const QString& n : std::as_const(m_unfolded))
-            m_folded.insert(foldName(n), n);
-        m_unfolded.clear();
+    foldPending();
+    auto [it, end] = m_folded.equal_range(foldedHash(name));
+    if (it == end)
+        return {};
+    // The most recently listed spelling comes first.
+    const QString folded = foldName(name);
+    for (; it != end; ++it) {
+        if (foldName(it.value()) == folded)
+            return it.value();
     }
-    return m_folded;
+    return {};
+}
+
+void Listing::foldPending() const
+{
+    if (m_unfolded.isEmpty())
+        return;
+    m_folded.reserve(m_folded.size() + m_unfolded.size());
+    for (const QString& n : std::as_const(m_unfolded))
+        m_folded.insert(foldedHash(n), n);
+    m_unfolded.clear();
 }
 
 void Listing::add(const QString& name)
@@ -53,26 +67,19 @@ void Listing::add(const QString& name)
 
 void Listing::insert(const QString& name)
 {
-    exact.insert(name);
-    m_unfolded.append(name);
+    if (!exact.contains(name)) {
+        exact.insert(name);
+        m_unfolded.append(name);
+    }
 }
 
 void Listing::drop(const QString& name)
 {
-    folded();
+    foldPending();
     exact.remove(name);
     stats.remove(name);
-    const QString f = foldName(name);
-    if (m_folded.value(f) == name) {
-        m_folded.remove(f);
-        // Another spelling of the same name may still be there.
-        for (const QString& e : std::as_const(exact)) {
-            if (foldName(e) == f) {
-                m_folded.insert(f, e);
-                break;
-            }
-        }
-    }
+    // Another spelling of the same name may still be there, and stays.
+    m_folded.remove(foldedHash(name), name);
 }
 
 std::shared_ptr<Listing> ListingCache::get(const QString& hostFolder)

@@ -25,17 +25,20 @@ struct Listing
 
     // The name as it is spelled in the folder; an exact match wins.
     QString find(const QString& name) const;
-    // Folded name -> the name as spelled (the last listed of several).
-    const QHash<QString, QString>& folded() const;
+    // The same without regard to case alone (the last listed of several).
+    QString findFolded(const QString& name) const;
     void add(const QString& name);
     void insert(const QString& name);
     void drop(const QString& name);
 
 private:
-    // Folded when first needed: most look-ups find their name exactly, and
-    // folding every name of every folder read cost a run more than its
-    // look-ups did.
-    mutable QHash<QString, QString> m_folded;
+    void foldPending() const;
+
+    // Folded when first needed, by the hash of the folded name: most
+    // look-ups find their name exactly or find nothing, and folding every
+    // name of every folder read, or every name asked for, cost a run more
+    // than its look-ups did.
+    mutable QMultiHash<size_t, QString> m_folded;
     mutable QStringList m_unfolded; // listed, in order, not yet in m_folded
 };
 

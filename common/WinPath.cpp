@@ -129,6 +129,27 @@ bool WinPath::sameAs(const WinPath& other) const
     return m_text == other.m_text || foldName(m_text) == foldName(other.m_text);
 }
 
+size_t foldedHash(QStringView name)
+{
+    constexpr quint64 kBasis = 14695981039346656037ull;
+    constexpr quint64 kPrime = 1099511628211ull;
+    quint64 h = kBasis;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 128) {
+            // The same folding as foldName's, then the same hash of it.
+            h = kBasis;
+            for (QChar d : name.toString().toCaseFolded())
+                h = (h ^ d.unicode()) * kPrime;
+            return size_t(h);
+        }
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        h = (h ^ u) * kPrime;
+    }
+    return size_t(h);
+}
+
 namespace pathtext {
 
 bool hasDrive(QStringView text)

@@ -88,5 +88,8 @@ QString hostName(const QString& hostPath);
 // Case-folding of a name for look-ups (Unicode, so the Hungarian letters of
 // Windows-1250 fold as expected).
 QString foldName(const QString& name);
+// A hash of foldName(name), made without the folded name when the name is
+// plain ASCII: a run asks it for every name that is not there.
+size_t foldedHash(QStringView name);
 
 } // namespace vx

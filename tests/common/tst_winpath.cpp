@@ -124,6 +124,26 @@ private Q_SLOTS:
         QCOMPARE(WinPath::parse(a) == WinPath::parse(b), equal);
     }
 
+    // The listings find a name by the hash of its folded form: names that
+    // fold alike hash alike, whichever way they are folded.
+    void foldedHashFollowsFolding_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::newRow("ASCII") << u"CEGEK.DTA"_qs << u"cegek.dta"_qs;
+        QTest::newRow("accented") << u"FŐKÖNYV.DTA"_qs << u"főkönyv.dta"_qs;
+        QTest::newRow("folds to ASCII") << u"\u212A"_qs << u"k"_qs; // the Kelvin sign
+    }
+
+    void foldedHashFollowsFolding()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QCOMPARE(foldName(a), foldName(b));
+        QCOMPARE(foldedHash(a), foldedHash(b));
+        QVERIFY(foldedHash(a) != foldedHash(a + u'X'));
+    }
+
     void textJoin_data()
     {
         QTest::addColumn<QString>("folder");
