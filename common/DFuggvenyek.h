@@ -12,6 +12,7 @@
 namespace vx {
 
 class FileSystem;
+class WinPath;
 
 // A number text that does not convert; shown by the general error box.
 class ConversionError : public std::runtime_error
@@ -50,5 +51,6 @@ QString TrimSpaces(const QString& text);
 // in the deepest level reached, and the callers that depend on it set it back
 // themselves (see ForceFolders.cpp). Never reports failure.
 void ForceFolders(FileSystem& fs, const QString& folder);
+void ForceFolders(FileSystem& fs, const WinPath& folder);
 
 } // namespace vx

@@ -33,31 +33,25 @@ FileFacts toFacts(const hostio::Stat& st)
 
 FileSystem::FileSystem(DriveMap map) : m_map(std::move(map))
 {
-    m_current = m_map.toPathText(QDir::currentPath());
+    m_current = WinPath::parse(m_map.toPathText(QDir::currentPath()));
 }
 
 FileSystem::~FileSystem() = default;
 
-std::optional<ParsedPath> FileSystem::parse(const QString& pathText) const
-{
-    return pathtext::parse(pathText, m_current);
-}
-
 QString FileSystem::absolute(const QString& pathText) const
 {
-    const auto p = parse(pathText);
-    return p ? p->text() : pathText;
+    const WinPath p = parse(pathText);
+    return p.isNull() ? pathText : p.text();
 }
 
-bool FileSystem::setCurrentFolder(const QString& pathText)
+bool FileSystem::setCurrentFolder(const WinPath& p)
 {
-    const auto p = parse(pathText);
-    if (!p)
+    if (p.isNull())
         return false;
-    const QString host = resolveHost(*p, true);
+    const QString host = resolveHost(p, true);
     if (host.isNull() || !hostio::stat(host).isDir)
         return false;
-    m_current = p->text();
+    m_current = p;
     return true;
 }
 
@@ -82,26 +76,25 @@ std::optional<QString> FileSystem::findName(const QString& hostFolder, const QSt
     return found;
 }
 
-std::optional<QString> FileSystem::resolveFolder(const ParsedPath& p, qsizetype count) const
+std::optional<QString> FileSystem::resolveFolder(const WinPath& p, qsizetype count) const
 {
-    const auto root = m_map.hostRoot(p.drive);
+    const auto root = m_map.hostRoot(p.drive());
     if (!root)
         return std::nullopt;
-    QString key = QString(p.drive);
-    for (qsizetype i = 0; i < count; ++i)
-        key += QLatin1Char('\\') + p.parts.at(i);
+    const QStringList& parts = p.parts();
+    const QString key = count == parts.size() ? p.text() : p.first(count).text();
     auto cached = m_folders.constFind(key);
     if (cached != m_folders.constEnd())
         return cached.value();
     QString host = *root;
     for (qsizetype i = 0; i < count; ++i) {
-        const QString exact = joinHost(host, p.parts.at(i));
+        const QString exact = joinHost(host, parts.at(i));
         const hostio::Stat st = hostio::stat(exact);
         if (st.ok && st.isDir) {
             host = exact;
             continue;
         }
-        const auto found = findName(host, p.parts.at(i));
+        const auto found = findName(host, parts.at(i));
         if (!found)
             return std::nullopt;
         host = joinHost(host, *found);
@@ -112,19 +105,22 @@ std::optional<QString> FileSystem::resolveFolder(const ParsedPath& p, qsizetype 
     return host;
 }
 
-QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error) const
+QString FileSystem::resolveHost(const WinPath& p, bool mustExist, int* error) const
 {
     auto fail = [&](int code) {
         if (error)
             *error = code;
         return QString();
     };
-    const auto root = m_map.hostRoot(p.drive);
+    if (p.isNull())
+        return fail(ErrPathNotFound);
+    const auto root = m_map.hostRoot(p.drive());
     if (!root)
         return fail(ErrPathNotFound);
-    if (p.parts.isEmpty())
+    const QStringList& parts = p.parts();
+    if (parts.isEmpty())
         return root->isEmpty() ? QStringLiteral("/") : *root;
-    const qsizetype n = p.parts.size();
+    const qsizetype n = parts.size();
     for (bool retried = false;; retried = true) {
         // The folder above the last name, found whole or as far as it exists.
         qsizetype have = n - 1;
@@ -138,10 +134,10 @@ QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error)
             if (mustExist)
                 return fail(ErrPathNotFound);
             for (qsizetype i = have; i < n; ++i)
-                host = joinHost(host, p.parts.at(i));
+                host = joinHost(host, parts.at(i));
             return host;
         }
-        const QString& leaf = p.parts.last();
+        const QString& leaf = parts.last();
         const QString exact = joinHost(host, leaf);
         if (hostio::stat(exact).ok)
             return exact;
@@ -153,9 +149,9 @@ QString FileSystem::resolveHost(const ParsedPath& p, bool mustExist, int* error)
             continue;
         }
         if (l) {
-            auto it = l->folded.constFind(foldName(leaf));
-            if (it != l->folded.constEnd())
-                return joinHost(host, it.value());
+            const QString found = l->findFolded(leaf);
+            if (!found.isNull())
+                return joinHost(host, found);
         }
         if (mustExist)
             return fail(ErrFileNotFound);
@@ -174,105 +170,112 @@ FileSystem::Run::~Run()
 }
 
 
-std::optional<QString> FileSystem::folderHost(const QString& folderText) const
+std::optional<QString> FileSystem::folderHost(const WinPath& folder) const
 {
-    auto it = m_folderTexts.constFind(folderText);
-    if (it != m_folderTexts.constEnd()) {
+    if (folder.isNull())
+        return std::nullopt;
+    const QString& key = folder.text();
+    auto it = m_folderHosts.constFind(key);
+    if (it != m_folderHosts.constEnd()) {
         // A run also remembers the folders that are not there (the years a
         // company has no folder for); creating a folder forgets them.
         if (trusting())
             return it.value().isNull() ? std::nullopt : std::optional<QString>(it.value());
         if (!it.value().isNull() && hostio::stat(it.value()).isDir)
             return it.value();
-        m_folderTexts.remove(folderText);
+        m_folderHosts.remove(key);
     }
-    const auto p = parse(folderText);
-    if (!p)
-        return std::nullopt;
-    const QString host = resolveHost(*p, true);
+    const QString host = resolveHost(folder, true);
     if (host.isNull() || !hostio::stat(host).isDir) {
         if (trusting())
-            m_folderTexts.insert(folderText, QString());
+            m_folderHosts.insert(key, QString());
         return std::nullopt;
     }
-    m_folderTexts.insert(folderText, host);
+    m_folderHosts.insert(key, host);
     return host;
 }
 
 FileFacts FileSystem::factsIn(const QString& folderText, const QString& name, QString* host) const
 {
+    return factsIn(parse(folderText), name, host);
+}
+
+FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* host) const
+{
     QStringView leaf(name);
     if (leaf.startsWith(u'\\'))
         leaf = leaf.mid(1);
-    if (!isPlainName(leaf) || !pathtext::hasDrive(folderText)) {
-        const QString full = folderText + QLatin1Char('\\') + leaf.toString();
-        return locate(full, host);
-    }
+    if (!isPlainName(leaf) || folder.isNull())
+        return locate(folder.joined(leaf), host);
     if (trusting())
-        return factsTrusted(folderText, leaf.toString(), host);
-    const auto folder = folderHost(folderText);
-    if (!folder) {
+        return factsTrusted(folder, leaf.toString(), host);
+    const auto hostFolder = folderHost(folder);
+    if (!hostFolder) {
         if (host)
             *host = QString();
         return {};
     }
     const QString leafText = leaf.toString();
-    const QString exact = joinHost(*folder, leafText);
-    if (!trusting()) {
-        // Outside a run the exact name is asked first, so that a file another
-        // program has just made is found whatever the listing says.
-        const hostio::Stat st = hostio::stat(exact);
-        if (st.ok) {
-            if (host)
-                *host = exact;
-            return toFacts(st);
-        }
+    const QString exact = joinHost(*hostFolder, leafText);
+    // Outside a run the exact name is asked first, so that a file another
+    // program has just made is found whatever the listing says.
+    const hostio::Stat st = hostio::stat(exact);
+    if (st.ok) {
+        if (host)
+            *host = exact;
+        return toFacts(st);
     }
-    const Listing* l = listing(*folder);
+    const Listing* l = listing(*hostFolder);
     const QString actual = l ? l->find(leafText) : QString();
-    if (actual.isNull() || (!trusting() && actual == leafText)) {
+    if (actual.isNull() || actual == leafText) {
         if (host)
             *host = exact;
         return {};
     }
-    const QString found = joinHost(*folder, actual);
+    const QString found = joinHost(*hostFolder, actual);
     if (host)
         *host = found;
     return toFacts(hostio::stat(found));
 }
 
-FileFacts FileSystem::factsTrusted(const QString& folderText, const QString& leaf,
-                                   QString* host) const
+FileSystem::LastFolder* FileSystem::recentFolder(QStringView folderText) const
+{
+    for (LastFolder& r : m_recent) {
+        if (r.listing && r.generation == m_cache.generation() && r.folder.text() == folderText)
+            return &r;
+    }
+    return nullptr;
+}
+
+FileFacts FileSystem::factsTrusted(const WinPath& folder, const QString& leaf, QString* host) const
 {
     // Probes come in runs of the same few folders: those are kept at hand.
-    LastFolder* recent = nullptr;
-    for (LastFolder& r : m_recent) {
-        if (r.listing && r.generation == m_cache.generation() && r.text == folderText) {
-            recent = &r;
-            break;
-        }
-    }
+    LastFolder* recent = recentFolder(folder.text());
     if (!recent) {
-        const auto folder = folderHost(folderText);
-        if (!folder) {
+        const auto hostFolder = folderHost(folder);
+        if (!hostFolder) {
             if (host)
                 *host = QString();
             return {};
         }
-        auto listed = listingPtr(*folder);
+        auto listed = listingPtr(*hostFolder);
         if (!listed) {
             if (host)
-                *host = joinHost(*folder, leaf);
+                *host = joinHost(*hostFolder, leaf);
             return {};
         }
         recent = &m_recent[m_nextRecent++ % m_recent.size()];
         recent->listing = std::move(listed);
-        recent->text = folderText;
-        recent->host = *folder;
-        recent->handle = hostio::openFolder(*folder);
+        recent->folder = folder;
+        recent->host = *hostFolder;
+        recent->handle = hostio::openFolder(*hostFolder);
         recent->generation = m_cache.generation();
     }
-    const LastFolder& last = *recent;
+    return factsListed(*recent, leaf, host);
+}
+
+FileFacts FileSystem::factsListed(const LastFolder& last, const QString& leaf, QString* host) const
+{
     Listing& l = *last.listing;
     const QString actual = l.find(leaf);
     if (actual.isNull()) {
@@ -292,11 +295,25 @@ FileFacts FileSystem::factsTrusted(const QString& folderText, const QString& lea
 
 FileFacts FileSystem::locate(const QString& pathText, QString* host, int* error) const
 {
-    const qsizetype cut = pathText.lastIndexOf(QLatin1Char('\\'));
-    if (cut >= 2 && pathtext::hasDrive(pathText) && isPlainName(QStringView(pathText).mid(cut + 1))
-        && !pathText.contains(QLatin1Char('/'))) {
+    return locate(parse(pathText), host, error);
+}
+
+FileFacts FileSystem::locate(const WinPath& path, QString* host, int* error) const
+{
+    if (path.isNull()) {
+        if (host)
+            *host = QString();
+        if (error)
+            *error = ErrPathNotFound;
+        return {};
+    }
+    if (!path.isRoot()) {
         QString h;
-        const FileFacts f = factsIn(pathText.left(cut), pathText.mid(cut + 1), &h);
+        // Within a run the folder is mostly one at hand: found by its text,
+        // without making its path.
+        const LastFolder* recent = trusting() ? recentFolder(path.parentText()) : nullptr;
+        const FileFacts f = recent ? factsListed(*recent, path.parts().last(), &h)
+                                   : factsIn(path.parent(), path.fileName(), &h);
         if (!h.isNull() || trusting()) {
             if (host)
                 *host = h;
@@ -305,20 +322,12 @@ FileFacts FileSystem::locate(const QString& pathText, QString* host, int* error)
             return f;
         }
     }
-    // A folder that is not there, or a text the fast path does not take.
-    const auto p = parse(pathText);
-    if (!p) {
-        if (host)
-            *host = QString();
-        if (error)
-            *error = ErrPathNotFound;
-        return {};
-    }
+    // A folder that is not there, or a root.
     int err = 0;
-    QString h = resolveHost(*p, true, &err);
+    QString h = resolveHost(path, true, &err);
     if (h.isNull()) {
         if (host)
-            *host = resolveHost(*p, false);
+            *host = resolveHost(path, false);
         if (error)
             *error = err;
         return {};
@@ -336,10 +345,10 @@ void FileSystem::noteCreated(const QString& hostFolder, const QString& name)
     m_cache.noteCreated(hostFolder, name);
 }
 
-QString FileSystem::hostPath(const QString& pathText) const
+QString FileSystem::hostPath(const WinPath& path) const
 {
     QString host;
-    locate(pathText, &host);
+    locate(path, &host);
     return host;
 }
 
@@ -348,42 +357,48 @@ FileFacts FileSystem::facts(const QString& pathText) const
     return locate(pathText, nullptr);
 }
 
-bool FileSystem::opensReadWrite(const QString& pathText) const
+bool FileSystem::opensReadWrite(const WinPath& folder, QStringView name) const
 {
     QString host;
-    const FileFacts f = locate(pathText, &host);
+    const FileFacts f = factsIn(folder, name, &host);
     return f.exists && !f.isFolder && !f.readOnly && hostio::canOpen(host, true);
 }
 
-bool FileSystem::fileExists(const QString& pathText) const
+bool FileSystem::opensReadWrite(const WinPath& path) const
 {
-    const FileFacts f = facts(pathText);
+    QString host;
+    const FileFacts f = locate(path, &host);
+    return f.exists && !f.isFolder && !f.readOnly && hostio::canOpen(host, true);
+}
+
+bool FileSystem::fileExists(const WinPath& path) const
+{
+    const FileFacts f = facts(path);
     return f.exists && !f.isFolder;
 }
 
-bool FileSystem::folderExists(const QString& pathText) const
+bool FileSystem::folderExists(const WinPath& p) const
 {
-    if (trusting() && !m_folderTexts.value(pathText).isNull())
+    if (trusting() && !m_folderHosts.value(p.text()).isNull())
         return true;
-    const FileFacts f = facts(pathText);
+    const FileFacts f = facts(p);
     return f.exists && f.isFolder;
 }
 
 qint64 FileSystem::freeBytes(const QString& pathText) const
 {
-    const auto p = parse(pathText);
-    if (!p)
+    WinPath q = parse(pathText);
+    if (q.isNull())
         return 0;
-    ParsedPath q = *p;
     // The nearest folder that exists tells the drive's free space.
     QString host;
     while (true) {
         host = resolveHost(q, true);
         if (!host.isNull() && hostio::stat(host).isDir)
             break;
-        if (q.parts.isEmpty())
+        if (q.isRoot())
             return 0;
-        q.parts.removeLast();
+        q = q.parent();
     }
     return hostio::freeBytes(host);
 }
@@ -395,9 +410,9 @@ void FileSystem::noteChanged(const QString& hostFilePath)
 
 void FileSystem::forgetMissingFolders()
 {
-    for (auto it = m_folderTexts.begin(); it != m_folderTexts.end();) {
+    for (auto it = m_folderHosts.begin(); it != m_folderHosts.end();) {
         if (it.value().isNull())
-            it = m_folderTexts.erase(it);
+            it = m_folderHosts.erase(it);
         else
             ++it;
     }
@@ -407,7 +422,7 @@ void FileSystem::forgetMissingFolders()
 void FileSystem::forgetFolders() const
 {
     m_folders.clear();
-    m_folderTexts.clear();
+    m_folderHosts.clear();
     forgetRecent();
 }
 
@@ -417,18 +432,17 @@ void FileSystem::forgetListings()
     forgetFolders();
 }
 
-bool FileSystem::createFolder(const QString& pathText, int* error)
+bool FileSystem::createFolder(const WinPath& p, int* error)
 {
     auto fail = [&](int code) {
         if (error)
             *error = code;
         return false;
     };
-    const auto p = parse(pathText);
-    if (!p || p->parts.isEmpty())
+    if (p.isNull() || p.isRoot())
         return fail(ErrAccessDenied);
     int err = 0;
-    const QString host = resolveHost(*p, false, &err);
+    const QString host = resolveHost(p, false, &err);
     if (host.isNull())
         return fail(err);
     const hostio::Stat st = hostio::stat(host);
@@ -446,9 +460,9 @@ bool FileSystem::createFolder(const QString& pathText, int* error)
 
 bool FileSystem::remove(const QString& pathText, int* error)
 {
-    const auto p = parse(pathText);
+    const WinPath p = parse(pathText);
     int err = ErrFileNotFound;
-    const QString host = p ? resolveHost(*p, true, &err) : QString();
+    const QString host = p.isNull() ? QString() : resolveHost(p, true, &err);
     if (host.isNull()) {
         if (error)
             *error = err;
@@ -479,15 +493,15 @@ bool FileSystem::rename(const QString& from, const QString& to, int* error)
             *error = code;
         return false;
     };
-    const auto pf = parse(from);
-    const auto pt = parse(to);
-    if (!pf || !pt)
+    const WinPath pf = parse(from);
+    const WinPath pt = parse(to);
+    if (pf.isNull() || pt.isNull())
         return fail(ErrPathNotFound);
     int err = 0;
-    const QString hf = resolveHost(*pf, true, &err);
+    const QString hf = resolveHost(pf, true, &err);
     if (hf.isNull())
         return fail(err);
-    const QString ht = resolveHost(*pt, false, &err);
+    const QString ht = resolveHost(pt, false, &err);
     if (ht.isNull())
         return fail(err);
     if (const int e = hostio::renameReplacing(hf, ht))
@@ -509,13 +523,13 @@ void FileSystem::writeFile(const QString& pathText, const QByteArray& bytes)
 bool FileSystem::lockFolder(const QString& folderText, hostio::FolderLock& lock, bool* busy)
 {
     *busy = false;
-    const auto folder = folderHost(folderText);
+    const auto folder = folderHost(parse(folderText));
     return folder && lock.tryLock(*folder, busy);
 }
 
 int FileSystem::removeLeftoverTemps(const QString& folderText)
 {
-    const auto folder = folderHost(folderText);
+    const auto folder = folderHost(parse(folderText));
     if (!folder)
         return 0;
     const QString suffix = QString::fromUtf16(hostio::kTempSuffix);

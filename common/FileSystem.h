@@ -3,7 +3,7 @@
 #include "common/DriveMap.h"
 #include "common/HostIo.h"
 #include "common/ListingCache.h"
-#include "common/PathText.h"
+#include "common/WinPath.h"
 
 #include <QDateTime>
 #include <QByteArray>
@@ -35,8 +35,9 @@ struct FileFacts
 };
 
 // The platform layer: every file and folder of the programs is named by a
-// Windows path text ("C:\LEDRAWIN\CEGEK.DTA"); only this class turns one into a
-// host path. Names are found without regard to letter case, accented letters
+// Windows path ("C:\LEDRAWIN\CEGEK.DTA", a WinPath or its text); only this
+// class turns one into a host path. Texts are parsed once on the way in and
+// the look-ups below work on the parsed path. Names are found without regard to letter case, accented letters
 // included; an exact match wins. Folder listings are cached and answered from,
 // since a backup run probes hundreds of thousands of names that mostly do not
 // exist; a listing is read again when its folder's modification time changes,
@@ -53,16 +54,20 @@ public:
 
     // The current folder is a path text kept here; the process's own working
     // folder is never changed.
-    QString currentFolder() const { return m_current; }
-    bool setCurrentFolder(const QString& pathText);
+    QString currentFolder() const { return m_current.text(); }
+    const WinPath& currentPath() const { return m_current; }
+    bool setCurrentFolder(const QString& pathText) { return setCurrentFolder(parse(pathText)); }
+    bool setCurrentFolder(const WinPath& folder);
 
     // Relative texts are taken from the current folder; "\X" from its drive.
-    std::optional<ParsedPath> parse(const QString& pathText) const;
+    // Null when neither names a drive.
+    WinPath parse(QStringView pathText) const { return WinPath::parse(pathText, m_current); }
     QString absolute(const QString& pathText) const;
 
     // Existing names found without regard to case; names that do not exist
     // are appended as given. Empty when the drive is not mapped.
-    QString hostPath(const QString& pathText) const;
+    QString hostPath(const QString& pathText) const { return hostPath(parse(pathText)); }
+    QString hostPath(const WinPath& path) const;
     QString pathTextOf(const QString& hostPath) const { return m_map.toPathText(hostPath); }
 
     // A run trusts what it has listed: within a run the folders it reads are
@@ -83,25 +88,38 @@ public:
     };
 
     FileFacts facts(const QString& pathText) const;
+    FileFacts facts(const WinPath& path) const { return locate(path, nullptr); }
     // Facts and host path of one name in a folder, the hot path of a run; the
     // name may start with a backslash. *host is the existing file's host path,
     // or where it would be created; null when the folder does not exist.
+    FileFacts factsIn(const WinPath& folder, QStringView name, QString* host = nullptr) const;
     FileFacts factsIn(const QString& folderText, const QString& name, QString* host = nullptr) const;
-    // Facts and host path of a path text; *error says why it is missing
+    // Facts and host path of a path; *error says why it is missing
     // (2: the file, 3: its folder).
+    FileFacts locate(const WinPath& path, QString* host, int* error = nullptr) const;
     FileFacts locate(const QString& pathText, QString* host, int* error = nullptr) const;
     // The program itself has just created the file `name` in a host folder.
     void noteCreated(const QString& hostFolder, const QString& name);
     bool exists(const QString& pathText) const { return facts(pathText).exists; }
+    bool exists(const WinPath& path) const { return facts(path).exists; }
     // Whether an existing file opens for reading and writing under the
     // siblings' rules (a read-only file does not, also for root), closed at once.
-    bool opensReadWrite(const QString& pathText) const;
-    bool fileExists(const QString& pathText) const;
-    bool folderExists(const QString& pathText) const;
+    bool opensReadWrite(const QString& pathText) const { return opensReadWrite(parse(pathText)); }
+    bool opensReadWrite(const WinPath& path) const;
+    // The same for a name in a folder (the name may start with a backslash).
+    bool opensReadWrite(const WinPath& folder, QStringView name) const;
+    bool fileExists(const QString& pathText) const { return fileExists(parse(pathText)); }
+    bool fileExists(const WinPath& path) const;
+    bool folderExists(const QString& pathText) const { return folderExists(parse(pathText)); }
+    bool folderExists(const WinPath& path) const;
     qint64 freeBytes(const QString& pathText) const;
 
     // Failures return false and a Windows error number in *error.
-    bool createFolder(const QString& pathText, int* error = nullptr);
+    bool createFolder(const QString& pathText, int* error = nullptr)
+    {
+        return createFolder(parse(pathText), error);
+    }
+    bool createFolder(const WinPath& path, int* error = nullptr);
     bool remove(const QString& pathText, int* error = nullptr);
     // Replaces an existing file of the new name.
     bool rename(const QString& from, const QString& to, int* error = nullptr);
@@ -125,28 +143,33 @@ public:
     int removeLeftoverTemps(const QString& folderText);
 
     // Resolution for an already parsed path; error tells why it failed.
-    QString resolveHost(const ParsedPath& p, bool mustExist, int* error = nullptr) const;
+    QString resolveHost(const WinPath& p, bool mustExist, int* error = nullptr) const;
 
 private:
     friend class TempWrite;
     const Listing* listing(const QString& hostFolder) const;
     std::shared_ptr<Listing> listingPtr(const QString& hostFolder) const;
-    FileFacts factsTrusted(const QString& folderText, const QString& leaf, QString* host) const;
-    std::optional<QString> resolveFolder(const ParsedPath& p, qsizetype count) const;
+    struct LastFolder;
+    LastFolder* recentFolder(QStringView folderText) const;
+    FileFacts factsTrusted(const WinPath& folder, const QString& leaf, QString* host) const;
+    FileFacts factsListed(const LastFolder& last, const QString& leaf, QString* host) const;
+    std::optional<QString> resolveFolder(const WinPath& p, qsizetype count) const;
     std::optional<QString> findName(const QString& hostFolder, const QString& name) const;
-    std::optional<QString> folderHost(const QString& folderText) const;
+    std::optional<QString> folderHost(const WinPath& folder) const;
     void forgetMissingFolders();
     void forgetFolders() const;
     bool trusting() const { return m_cache.trusting(); }
 
     DriveMap m_map;
-    QString m_current;
+    WinPath m_current;
     mutable ListingCache m_cache;
-    mutable QHash<QString, QString> m_folders;     // parsed folder text -> host folder
-    mutable QHash<QString, QString> m_folderTexts; // folder text as given -> host folder
+    // Folder path text -> host folder: m_folders as far as resolved,
+    // m_folderHosts as last asked (null: not there).
+    mutable QHash<QString, QString> m_folders;
+    mutable QHash<QString, QString> m_folderHosts;
     struct LastFolder
     {
-        QString text;
+        WinPath folder;
         QString host;
         std::shared_ptr<Listing> listing;
         // The folder held open, so that a file's facts are asked by its name

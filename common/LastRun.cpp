@@ -27,10 +27,7 @@ QString timeText(const QDateTime& t)
 
 QString path(const QString& folder)
 {
-    QString p = folder;
-    if (!p.endsWith(QLatin1Char('\\')))
-        p += QLatin1Char('\\');
-    return p + LastRun::fileName();
+    return WinPath::join(folder, LastRun::fileName());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "common/ListingCache.h"
 
-#include "common/PathText.h"
+#include "common/WinPath.h"
 
 #include <chrono>
 
@@ -31,7 +31,32 @@ QString Listing::find(const QString& name) const
 {
     if (exact.contains(name))
         return name;
-    return folded.value(foldName(name));
+    return findFolded(name);
+}
+
+QString Listing::findFolded(const QString& name) const
+{
+    foldPending();
+    auto [it, end] = m_folded.equal_range(foldedHash(name));
+    if (it == end)
+        return {};
+    // The most recently listed spelling comes first.
+    const QString folded = foldName(name);
+    for (; it != end; ++it) {
+        if (foldName(it.value()) == folded)
+            return it.value();
+    }
+    return {};
+}
+
+void Listing::foldPending() const
+{
+    if (m_unfolded.isEmpty())
+        return;
+    m_folded.reserve(m_folded.size() + m_unfolded.size());
+    for (const QString& n : std::as_const(m_unfolded))
+        m_folded.insert(foldedHash(n), n);
+    m_unfolded.clear();
 }
 
 void Listing::add(const QString& name)
@@ -42,25 +67,19 @@ void Listing::add(const QString& name)
 
 void Listing::insert(const QString& name)
 {
-    exact.insert(name);
-    folded.insert(foldName(name), name);
+    if (!exact.contains(name)) {
+        exact.insert(name);
+        m_unfolded.append(name);
+    }
 }
 
 void Listing::drop(const QString& name)
 {
+    foldPending();
     exact.remove(name);
     stats.remove(name);
-    const QString f = foldName(name);
-    if (folded.value(f) == name) {
-        folded.remove(f);
-        // Another spelling of the same name may still be there.
-        for (const QString& e : std::as_const(exact)) {
-            if (foldName(e) == f) {
-                folded.insert(f, e);
-                break;
-            }
-        }
-    }
+    // Another spelling of the same name may still be there, and stays.
+    m_folded.remove(foldedHash(name), name);
 }
 
 std::shared_ptr<Listing> ListingCache::get(const QString& hostFolder)

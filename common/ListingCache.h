@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -18,16 +19,27 @@ struct Listing
     bool racy = false;
     quint64 checkedIn = 0; // the run generation that last checked it
     QSet<QString> exact;
-    QHash<QString, QString> folded;
     // Within a run, the facts of a name once asked: fixed files are probed
     // again for every year of every company.
     QHash<QString, hostio::Stat> stats;
 
     // The name as it is spelled in the folder; an exact match wins.
     QString find(const QString& name) const;
+    // The same without regard to case alone (the last listed of several).
+    QString findFolded(const QString& name) const;
     void add(const QString& name);
     void insert(const QString& name);
     void drop(const QString& name);
+
+private:
+    void foldPending() const;
+
+    // Folded when first needed, by the hash of the folded name: most
+    // look-ups find their name exactly or find nothing, and folding every
+    // name of every folder read, or every name asked for, cost a run more
+    // than its look-ups did.
+    mutable QMultiHash<size_t, QString> m_folded;
+    mutable QStringList m_unfolded; // listed, in order, not yet in m_folded
 };
 
 // Host folder listings, read once and answered from. Outside a run a listing

@@ -30,7 +30,7 @@ int tryOpen(FileSystem& fs, const QString& current)
 SwapOutcome Atnevez(FileSystem& fs, Messenger& messenger, const QString& celdir, const QString& swapName,
                     const std::function<void(const QString&)>& progress)
 {
-    const QString base = celdir + QLatin1Char('\\') + swapName;
+    const QString base = WinPath::join(celdir, swapName);
     const QString current = base + QLatin1Char('e');
     const QString kept = base + QLatin1Char('_');
     if (!fs.fileExists(base))

@@ -1,4 +1,5 @@
 #include "common/Siblings.h"
+#include "common/WinPath.h"
 
 #include <array>
 
@@ -186,7 +187,7 @@ QString executableName(Product product, int year)
 
 QString executablePath(Product product, int year)
 {
-    return productInfo(product).installFolder + QLatin1Char('\\') + executableName(product, year);
+    return WinPath::join(productInfo(product).installFolder, executableName(product, year));
 }
 
 } // namespace vx

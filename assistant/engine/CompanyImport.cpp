@@ -244,7 +244,7 @@ bool CompanyImport::workFolder(ImportSource source, QString* folder)
 {
     const ProductInfo& info = productInfo(sourceOf(source).product);
     FileSystem& fs = m_registry.fs();
-    const QString marker = joinedPath(info.installFolder, info.importWorkFile);
+    const QString marker = WinPath::join(info.installFolder, info.importWorkFile);
     if (!fs.fileExists(marker)) {
         m_ui.showMessage(QStringLiteral("Nem látom a %1-t telepítve! Ellenőrizze a telepítési útvonalat!")
                              .arg(info.name));
@@ -265,7 +265,7 @@ bool CompanyImport::workFolder(ImportSource source, QString* folder)
 bool CompanyImport::readList(ImportSource source, const QString& folder, QByteArray* bytes)
 {
     FileSystem& fs = m_registry.fs();
-    const QString path = joinedPath(folder, listFileName(source, m_year));
+    const QString path = WinPath::join(folder, listFileName(source, m_year));
     WinFile file;
     for (int attempt = 1;; ++attempt) {
         if (file.open(fs, path, WinFile::Read))
@@ -306,14 +306,14 @@ void CompanyImport::completeFromSettings(ImportSource source, const QString& fol
     if (size == 0 || !plainFolderName(konyvtar))
         return;
     FileSystem& fs = m_registry.fs();
-    const QString companyFolder = joinedPath(folder, TrimSpaces(konyvtar));
-    const QString yearFolder = joinedPath(companyFolder, QString::number(m_year));
+    const QString companyFolder = WinPath::join(folder, TrimSpaces(konyvtar));
+    const QString yearFolder = WinPath::join(companyFolder, QString::number(m_year));
     if (!fs.folderExists(yearFolder))
         return;
     const QString path =
         source == ImportSource::Payrix
-            ? joinedPath(yearFolder, QStringLiteral("ABEVCONF.DTA"))
-            : joinedPath(companyFolder, QStringLiteral("ABVC%1.DTA").arg(m_year));
+            ? WinPath::join(yearFolder, QStringLiteral("ABEVCONF.DTA"))
+            : WinPath::join(companyFolder, QStringLiteral("ABVC%1.DTA").arg(m_year));
     WinFile file;
     if (!file.open(fs, path, WinFile::Read))
         return;

@@ -10,15 +10,6 @@
 
 namespace vx::assistant {
 
-namespace {
-
-QString inFolder(const QString& folder, const QString& name)
-{
-    return folder + QLatin1Char('\\') + name;
-}
-
-} // namespace
-
 QString versionNumberText(double number)
 {
     // QString::number ignores the locale, so the separator is always ".".
@@ -49,16 +40,14 @@ QString wineFailureText(const QString& siblingName, int exitCode, const QString&
 }
 
 Launcher::Launcher(FileSystem& fs, const ProgramStarter& starter, QString ownFolder)
-    : m_fs(fs), m_starter(starter), m_ownFolder(std::move(ownFolder))
+    : m_fs(fs), m_starter(starter), m_ownFolder(fs.parse(ownFolder))
 {
-    while (m_ownFolder.endsWith(QLatin1Char('\\')))
-        m_ownFolder.chop(1);
 }
 
 double Launcher::installedVersionNumber(Product sibling) const
 {
     WinFile f;
-    if (!f.open(m_fs, inFolder(productInfo(sibling).installFolder, versionNumberFileName()), WinFile::Read))
+    if (!f.open(m_fs, WinPath::join(productInfo(sibling).installFolder, versionNumberFileName()), WinFile::Read))
         return 0;
     char bytes[8];
     if (f.size() < qint64(sizeof bytes))
@@ -91,7 +80,7 @@ SiblingStatus Launcher::gombBeall(Product sibling, int year) const
 bool Launcher::launchEnabled(Product sibling) const
 {
     const QString folder = productInfo(sibling).installFolder;
-    return m_fs.folderExists(folder) && !m_fs.exists(inFolder(folder, runningMarkerFileName()));
+    return m_fs.folderExists(folder) && !m_fs.exists(WinPath::join(folder, runningMarkerFileName()));
 }
 
 std::array<bool, 5> Launcher::InditoGombBeallit() const
@@ -123,9 +112,10 @@ StartResult Launcher::gombClick(Product sibling, int year, QObject* context,
 
 StartResult Launcher::MentesGombClick() const
 {
-    const QString program = inFolder(m_ownFolder, executableName(Product::Backup, 0));
+    const QString program = (m_ownFolder / executableName(Product::Backup, 0)).text();
     StartResult result = reported(
-        m_starter.startOwnProgram({program, {QStringLiteral("Orvex"), QStringLiteral("FIXUT")}, m_ownFolder, {}}),
+        m_starter.startOwnProgram(
+            {program, {QStringLiteral("Orvex"), QStringLiteral("FIXUT")}, m_ownFolder.text(), {}}),
         false);
     if (result.status == StartResult::ProgramMissing)
         result.message = QStringLiteral("A mentőprogram nem található: ") + program

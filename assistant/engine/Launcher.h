@@ -2,6 +2,7 @@
 
 #include "common/ProgramStarter.h"
 #include "common/Siblings.h"
+#include "common/WinPath.h"
 
 #include <QString>
 
@@ -75,7 +76,7 @@ private:
 
     FileSystem& m_fs;
     const ProgramStarter& m_starter;
-    QString m_ownFolder;
+    WinPath m_ownFolder;
 };
 
 } // namespace vx::assistant

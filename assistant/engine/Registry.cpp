@@ -14,11 +14,6 @@ constexpr const RecordField& kKovCegkod = kConfigRekordLayout.field("kovCegkod")
 
 } // namespace
 
-QString joinedPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('\\')) ? folder + name : folder + QLatin1Char('\\') + name;
-}
-
 Registry::Registry(FileSystem& fs, QString workFolder, QString programFolder, OpenRetry retry)
     : m_fs(fs), m_workFolder(std::move(workFolder)), m_programFolder(std::move(programFolder)),
       m_retry(retry)
@@ -27,7 +22,7 @@ Registry::Registry(FileSystem& fs, QString workFolder, QString programFolder, Op
 
 QString Registry::workFile(const QString& name) const
 {
-    return joinedPath(m_workFolder, name);
+    return WinPath::join(m_workFolder, name);
 }
 
 RecordStore Registry::NyitVagyLetrehoz(const QString& fileName, const RecordLayout& layout) const
@@ -56,7 +51,7 @@ void Registry::AdatfajlNyitas()
 
 void Registry::RegiCegadatAtvetel(RecordStore& into)
 {
-    const QString path = joinedPath(m_programFolder, files::kRegiCegadat);
+    const QString path = WinPath::join(m_programFolder, files::kRegiCegadat);
     WinFile old;
     if (!old.open(m_fs, path, WinFile::Read)) {
         if (old.error() == ErrFileNotFound || old.error() == ErrPathNotFound)

@@ -84,10 +84,6 @@ private:
 // Told when a company that a window showed has left the register.
 QString cegKikerult(qint32 kod);
 
-// A name in a folder's path text, one backslash between them: a folder that
-// already ends in one (a drive's root) keeps it.
-QString joinedPath(const QString& folder, const QString& name);
-
 // One past the largest `kod` of the records, at least 1.
 qint32 pastLargestCode(const QList<Record>& records, const RecordField& kod);
 

@@ -61,7 +61,7 @@ QString installDateText(FileSystem& fs, const QString& programFolder)
 
 QString ownSenderFile(const QString& programFolder)
 {
-    return programFolder + QStringLiteral("\\sajattxt.txt");
+    return WinPath::join(programFolder, u"sajattxt.txt");
 }
 
 bool readOwnSender(FileSystem& fs, const QString& programFolder, OwnSender* sender)

@@ -30,11 +30,6 @@ Product siblingAt(int sibling)
     return launcherSiblings()[sibling];
 }
 
-QString inFolder(const QString& folder, const QString& name)
-{
-    return folder + QLatin1Char('\\') + name;
-}
-
 QString todayMonthDay(const UpdateState& state)
 {
     return state.todayText.mid(5, 2) + state.todayText.mid(8, 2);
@@ -173,13 +168,13 @@ CheckOutcome UpdateManager::startupCheck(const UpdateState& state)
 std::optional<QString> UpdateManager::letoltgombBeall(int sibling)
 {
     const ProductInfo& p = productInfo(siblingAt(sibling));
-    return update::readVersionFile(m_fs, inFolder(p.installFolder, p.versionFile), true);
+    return update::readVersionFile(m_fs, WinPath::join(p.installFolder, p.versionFile), true);
 }
 
 void UpdateManager::forgetVersionFile(int sibling)
 {
     const ProductInfo& p = productInfo(siblingAt(sibling));
-    const QString file = inFolder(p.installFolder, p.versionFile);
+    const QString file = WinPath::join(p.installFolder, p.versionFile);
     if (m_fs.fileExists(file))
         m_fs.remove(file);
 }
@@ -189,7 +184,7 @@ ClickOutcome UpdateManager::letoltGombClick(int sibling, const UpdateState& stat
     ClickOutcome out;
     const ProductInfo& p = productInfo(siblingAt(sibling));
     // The list the start-up check fetched; the invoicing program's too.
-    const QString list = inFolder(p.installFolder, update::fileListName());
+    const QString list = WinPath::join(p.installFolder, update::fileListName());
     if (!m_fs.fileExists(list)) {
         m_ui.showMessage(kNoList);
         return out;
@@ -210,7 +205,7 @@ ClickOutcome UpdateManager::letoltGombClick(int sibling, const UpdateState& stat
         tellRefused(m_ui, r);
 
         if (r.programArrived) {
-            const QString package = inFolder(p.installFolder, QStringLiteral("datacsom.dta"));
+            const QString package = WinPath::join(p.installFolder, QStringLiteral("datacsom.dta"));
             if (m_fs.fileExists(package))
                 SzetPakol(m_fs, m_ui, package, p.installFolder + QLatin1Char('\\'));
             const SwapOutcome swap = Atnevez(m_fs, m_ui, p.installFolder, swapName(p.product, state.year),
@@ -236,7 +231,7 @@ ClickOutcome UpdateManager::letoltGombClick(int sibling, const UpdateState& stat
 OwnVersion UpdateManager::SajatFrissEll(const UpdateState& state) const
 {
     const QString folder = inDevelopmentFolder(state) ? installFolder() : state.ownFolder;
-    const FileFacts facts = m_fs.facts(inFolder(folder, executableName(Product::Assistant, 0)));
+    const FileFacts facts = m_fs.facts(WinPath::join(folder, executableName(Product::Assistant, 0)));
     const QString own = state.knownVersions[kSiblingCount];
     if (facts.exists && !facts.isFolder) {
         const QString monthDay = facts.lastWrite().date().toString(QStringLiteral("MMdd"));
@@ -293,7 +288,7 @@ NewsOutcome UpdateManager::HirekBetoltes(bool fetch)
     NewsOutcome out;
     if (!m_fs.folderExists(installFolder()))
         return out;
-    const QString local = inFolder(installFolder(), QStringLiteral("hirek.txt"));
+    const QString local = WinPath::join(installFolder(), QStringLiteral("hirek.txt"));
     if (fetch) {
         const QString address = serverAddress(productInfo(Product::Assistant)) + QStringLiteral("hirek.txt");
         const update::FetchResult r = fetcher().fetchToFile(address, m_fs, local);

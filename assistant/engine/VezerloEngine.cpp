@@ -113,7 +113,7 @@ bool VezerloEngine::startUp()
     yearText = todayText.left(4);
     m_ui.showToday(today, todayText);
 
-    const QString logo = ownFolder + QStringLiteral("\\logo.bmp");
+    const QString logo = WinPath::join(ownFolder, u"logo.bmp");
     QString host;
     if (m_fs.locate(logo, &host).exists)
         m_ui.showLogo(host);
@@ -141,7 +141,7 @@ bool VezerloEngine::startUp()
 
 bool VezerloEngine::readWorkFolder()
 {
-    const QString file = ownFolder + QStringLiteral("\\munkadir.txt");
+    const QString file = WinPath::join(ownFolder, u"munkadir.txt");
     QString line;
     int error = ErrNone;
     try {

@@ -2,6 +2,7 @@
 
 #include "backup/engine/BackupUi.h"
 #include "backup/engine/Catalogue.h"
+#include "backup/engine/FileCopy.h"
 #include "backup/engine/Offsite.h"
 #include "backup/engine/Prune.h"
 #include "backup/engine/Verify.h"
@@ -185,7 +186,7 @@ public:
 
     // The single-file copy; returns the source's size (0 when missing). 64 bits:
     // a file over 2 GiB must not turn the totals negative.
-    qint64 EgyFileMasolas(const QString& fkonyvtarnev, const QString& ckonyvtarnev,
+    qint64 EgyFileMasolas(const CopyFolder& fkonyvtar, const CopyFolder& ckonyvtar,
                           const QString& fileneve, bool tarol);
 
     // One pass over a slot's companies and years.

@@ -9,6 +9,7 @@
 #include "common/ErrorText.h"
 #include "common/FileSystem.h"
 #include "common/IoError.h"
+#include "common/WinPath.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -504,8 +505,8 @@ RunSettings chooseSettings(BackupEngine& engine, const Options& o)
         RunSettings chosen;
         chosen.target = o.target;
         if (o.dated)
-            chosen.target = withoutTrailingBackslash(o.target) + QLatin1Char('\\')
-                            + QString(engine.values.TodayText).remove(QLatin1Char('.'));
+            chosen.target =
+                WinPath::join(o.target, QString(engine.values.TodayText).remove(QLatin1Char('.')));
         chosen.dated = o.dated;
         engine.setSettings(chosen);
         engine.EcelkonyvtarExit(false);

@@ -30,16 +30,18 @@ int BackupEngine::overwriteAnswer(const QString& target)
     return m_ui.askOverwrite(target);
 }
 
-qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& ckonyvtarnev,
+qint64 BackupEngine::EgyFileMasolas(const CopyFolder& fkonyvtar, const CopyFolder& ckonyvtar,
                                     const QString& fileneve, bool tarol)
 {
+    const QString& fkonyvtarnev = fkonyvtar.text;
+    const QString& ckonyvtarnev = ckonyvtar.text;
     if (m_ui.showsFileName())
         m_ui.setFileName(fileneve + QLatin1Char(' '));
     if (tarol)
-        ForceFolders(m_fs, ckonyvtarnev);
+        ForceFolders(m_fs, ckonyvtar.path);
 
     CopyEnds ends;
-    const FileFacts src = m_fs.factsIn(fkonyvtarnev, fileneve, tarol ? &ends.sourceHost : nullptr);
+    const FileFacts src = m_fs.factsIn(fkonyvtar.path, fileneve, tarol ? &ends.sourceHost : nullptr);
     // A read-only or missing source cannot be opened for reading and writing:
     // it counts as missing.
     if (!src.exists || src.isFolder || src.readOnly)
@@ -50,7 +52,7 @@ qint64 BackupEngine::EgyFileMasolas(const QString& fkonyvtarnev, const QString& 
 
     ends.source = fkonyvtarnev + fileneve;
     ends.target = ckonyvtarnev + fileneve;
-    const FileFacts tgt = m_fs.factsIn(ckonyvtarnev, fileneve, &ends.targetHost);
+    const FileFacts tgt = m_fs.factsIn(ckonyvtar.path, fileneve, &ends.targetHost);
     ends.targetExists = tgt.exists;
     ends.heldFolder = m_run != nullptr;
     const QString& target = ends.target;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/WinPath.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,6 +12,15 @@ class FileSystem;
 namespace vx::backup {
 
 class BackupUi;
+
+// A folder of a copy: its text as the recipes build it (what messages and
+// logs show, byte for byte) and the same parsed once, for the look-ups of
+// every file in it.
+struct CopyFolder
+{
+    QString text;
+    WinPath path;
+};
 
 // Where a copy reads and writes: the path texts for messages, the host paths
 // for the work (the target's as found, or where it is to be created).

@@ -1,7 +1,7 @@
 #include "backup/engine/Manifest.h"
 
 #include "common/IoError.h"
-#include "common/PathText.h"
+#include "common/WinPath.h"
 
 #include <QFile>
 

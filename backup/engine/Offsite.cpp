@@ -2,7 +2,7 @@
 
 #include "backup/engine/Catalogue.h"
 #include "common/FileSystem.h"
-#include "common/PathText.h"
+#include "common/WinPath.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -190,7 +190,7 @@ QString Offsite::programHost() const
         return m_fs.hostPath(text);
     if (QDir::isAbsolutePath(text))
         return text;
-    return m_fs.hostPath(m_programFolder + QLatin1Char('\\') + text);
+    return m_fs.hostPath(WinPath::join(m_programFolder, text));
 }
 
 QString Offsite::passwordHost() const
@@ -200,7 +200,7 @@ QString Offsite::passwordHost() const
         return m_fs.hostPath(text);
     if (QDir::isAbsolutePath(text))
         return text;
-    return m_fs.hostPath(m_programFolder + QLatin1Char('\\') + text);
+    return m_fs.hostPath(WinPath::join(m_programFolder, text));
 }
 
 std::optional<restic::Command> Offsite::command(const QStringList& arguments,

@@ -41,7 +41,7 @@ Pruner::Pruner(FileSystem& fs, QString base, Policy policy, QDate today)
 bool Pruner::ours(const QString& folderText) const
 {
     WinFile f;
-    if (!f.open(m_fs, folderText + QLatin1Char('\\') + QString::fromUtf16(kManifestName),
+    if (!f.open(m_fs, WinPath::join(folderText, QString::fromUtf16(kManifestName)),
                 WinFile::Read))
         return false;
     return isManifestFirstLine(QString::fromUtf8(f.qfile().readLine(256)));
@@ -105,8 +105,7 @@ Pruner::Outcome Pruner::run(bool dryRun, bool allLines, const Lines& line)
         }
     }
     const QString baseHost = m_fs.hostPath(m_base);
-    const QString sep = m_base.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\");
-    auto text = [&](const QString& name) { return m_base + sep + name; };
+    auto text = [&](const QString& name) { return WinPath::join(m_base, name); };
 
     QStringList dated;
     QStringList leftovers;

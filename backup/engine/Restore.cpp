@@ -220,7 +220,7 @@ QStringList Restore::backupYears(int slot, const QString& folder) const
     for (int y = kFirstYear; y <= kLastYear; ++y) {
         const QString evs = QString::number(y);
         const FileFacts f =
-            m_engine.fs().facts(from + QStringLiteral("\\VERZ") + evs + QStringLiteral(".DTA"));
+            m_engine.fs().facts(WinPath::join(from, QStringLiteral("VERZ") + evs + QStringLiteral(".DTA")));
         if (f.exists && !f.isFolder)
             years << evs;
     }
@@ -294,8 +294,8 @@ RestoreResult Restore::LEDRAvisszaToltes(int slot, const QList<RestoreCompany>& 
                 for (int n = 2; fs.exists(result.safetyFolder); ++n)
                     result.safetyFolder = base + QLatin1Char('_') + QString::number(n);
             }
-            const QString folder = result.safetyFolder + QLatin1Char('\\') + sibling +
-                                   QLatin1Char('\\') + pc.company->folder;
+            const QString folder = WinPath::join(WinPath::join(result.safetyFolder, sibling),
+                                                        pc.company->folder);
             ForceFolders(fs, folder);
             if (!fs.folderExists(folder))
                 throw IoError(ErrPathNotFound, folder);

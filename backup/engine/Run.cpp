@@ -255,7 +255,7 @@ QString BackupEngine::saveLog(const QStringList& lines, const QString& pathText)
 {
     m_fs.setCurrentFolder(values.ProgramFolder);
     const QString path = pathText.isEmpty()
-                             ? values.ProgramFolder + QStringLiteral("\\vxnaplo.txt")
+                             ? WinPath::join(values.ProgramFolder, u"vxnaplo.txt")
                              : pathText;
     textfile::writeLines(m_fs, path, lines);
     return m_fs.absolute(path);

@@ -16,7 +16,7 @@ namespace {
 
 const QString kHovament = QStringLiteral("\\HOVAMENT.TXT");
 const QString kMarker = QStringLiteral("\\USBDISK.DTA");
-const QString kRovanaList = productInfo(Product::Rovana).backupFolder + QStringLiteral("\\UJCEGEK.DTA");
+const QString kRovanaList = WinPath::join(productInfo(Product::Rovana).backupFolder, u"UJCEGEK.DTA");
 constexpr int kRovanaRecordSize = 380;
 // The program's own version; the title adds the program file's month and day.
 const QString kProgramVersion = QStringLiteral("25.01");
@@ -66,7 +66,7 @@ QString BackupEngine::RBhordozhatoClick(bool fixed, bool sideEffects)
     const QString marker = base + kMarker;
     QString message;
     if (fixed) {
-        m_settings.target = values.FixedPathStart ? base : base + QStringLiteral("\\MENTESEK");
+        m_settings.target = values.FixedPathStart ? base : WinPath::join(base, u"MENTESEK");
         if (sideEffects) {
             WinFile f;
             if (!f.open(m_fs, marker, WinFile::Create)) {
@@ -78,8 +78,8 @@ QString BackupEngine::RBhordozhatoClick(bool fixed, bool sideEffects)
         }
     } else {
         const QString day = QString(values.TodayText).remove(QLatin1Char('.'));
-        m_settings.target = values.FixedPathStart ? base + QLatin1Char('\\') + day
-                                       : base + QStringLiteral("\\MENTESEK\\") + day;
+        m_settings.target = values.FixedPathStart ? WinPath::join(base, day)
+                                       : WinPath::join(WinPath::join(base, u"MENTESEK"), day);
         if (sideEffects)
             m_fs.remove(marker);
     }
@@ -169,7 +169,7 @@ QStringList BackupEngine::yearItems(const QDate& today)
 
 QString BackupEngine::windowTitle() const
 {
-    const FileFacts exe = m_fs.facts(values.ProgramFolder + QStringLiteral("\\Vaultix.exe"));
+    const FileFacts exe = m_fs.facts(WinPath::join(values.ProgramFolder, u"Vaultix.exe"));
     const QString monthDay = exe.exists && !exe.isFolder
                                  ? exe.lastWrite().date().toString(QStringLiteral("MMdd"))
                                  : QStringLiteral("0101");

@@ -42,7 +42,7 @@ update::SelfUpdate& BackupEngine::selfUpdate()
 
 QString ownExeDateText(FileSystem& fs, const QString& programFolder)
 {
-    const FileFacts exe = fs.facts(programFolder + QLatin1Char('\\') + executableName(Product::Backup, 0));
+    const FileFacts exe = fs.facts(WinPath::join(programFolder, executableName(Product::Backup, 0)));
     if (!exe.exists || exe.isFolder)
         return QStringLiteral("2025.01.01");
     return update::dateText(exe.lastWrite().date());

@@ -100,14 +100,15 @@ int yearSlot(int year)
 
 // Monthly files carry no year; only those that exist are handed over, and
 // every month is one bar step whatever it holds.
-void monthlyGroup(RecipeRun& run, const QString& ys, const QString& yt)
+void monthlyGroup(RecipeRun& run, const CopyFolder& ys, const CopyFolder& yt)
 {
     FileSystem& fs = run.engine().fs();
     for (int m = 1; m <= 12; ++m) {
         const QString mm = PadLeftZeros(QString::number(m), 2) + QStringLiteral(".DTA");
         for (const char16_t* prefix : kMonthlyPrefixes) {
             const QString name = QString::fromUtf16(prefix) + mm;
-            if (fs.fileExists(ys + name))
+            const FileFacts f = fs.factsIn(ys.path, name);
+            if (f.exists && !f.isFolder)
                 run.copy(ys, yt, name);
         }
         run.step();
@@ -156,10 +157,10 @@ bool PAYRIXwinmentYear(int year, BackupEngine& engine, const QString& konyvtar,
         return false;
     RecipeRun run(engine, yearSlot(year), konyvtar, celkonyvtar, evs, tarol);
     const QString j = QString::number(year);
-    const QString& c = run.source();
-    const QString& ct = run.target();
-    const QString ys = c + QLatin1Char('\\') + j;
-    const QString yt = ct + QLatin1Char('\\') + j;
+    const CopyFolder& c = run.sourceFolder();
+    const CopyFolder& ct = run.targetFolder();
+    const CopyFolder ys = run.folder(WinPath::join(c.text, j));
+    const CopyFolder yt = run.folder(WinPath::join(ct.text, j));
     if (!run.markerIn(ys, run.yearFile(QStringLiteral("\\JOGC"))))
         return false;
     run.announce(kMembers[member].n);

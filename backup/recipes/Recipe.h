@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/engine/FileCopy.h"
+
 #include <QString>
 
 #include <span>
@@ -32,8 +34,12 @@ public:
               const QString& evs, bool tarol);
 
     BackupEngine& engine() { return m_engine; }
-    const QString& source() const { return m_source; }
-    const QString& target() const { return m_target; }
+    const QString& source() const { return m_source.text; }
+    const QString& target() const { return m_target.text; }
+    // A folder of the company-year's copies, parsed once for all its files.
+    CopyFolder folder(const QString& text) const;
+    const CopyFolder& sourceFolder() const { return m_source; }
+    const CopyFolder& targetFolder() const { return m_target; }
     const QString& evs() const { return m_evs; }
     bool tarol() const { return m_tarol; }
 
@@ -43,7 +49,7 @@ public:
     // The company-year's marker: opened for reading and writing and closed
     // again. A missing, read-only or locked marker means no data that year.
     bool marker(const QString& name) const { return markerIn(m_source, name); }
-    bool markerIn(const QString& folder, const QString& name) const;
+    bool markerIn(const CopyFolder& folder, const QString& name) const;
 
     void announce(int files);   // files += n; FoCsik to 0 with maximum n
     void addFiles(int n);
@@ -55,7 +61,7 @@ public:
     // bytes. A name built from list data that would climb out of the folder
     // ("..") is refused: nothing is copied and 0 is returned.
     qint64 copy(const QString& name) { return copy(m_source, m_target, name); }
-    qint64 copy(const QString& fromFolder, const QString& toFolder, const QString& name);
+    qint64 copy(const CopyFolder& fromFolder, const CopyFolder& toFolder, const QString& name);
     void copyAll(const FileEntry* begin, const FileEntry* end, bool stepEach = true);
 
     // Opens a list file of the company-year for reading and writing. With
@@ -65,14 +71,14 @@ public:
     bool openList(WinFile& file, const QString& folder, const QString& name, bool createIfMissing);
     bool openList(WinFile& file, const QString& name, bool createIfMissing)
     {
-        return openList(file, m_source, name, createIfMissing);
+        return openList(file, m_source.text, name, createIfMissing);
     }
 
 private:
     BackupEngine& m_engine;
     int m_slot;
-    QString m_source;
-    QString m_target;
+    CopyFolder m_source;
+    CopyFolder m_target;
     QString m_evs;
     bool m_tarol;
 };

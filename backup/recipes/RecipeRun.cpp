@@ -11,7 +11,11 @@ namespace vx::backup {
 
 bool isSafeEntryName(const QString& name)
 {
-    if (!name.contains(QStringLiteral("..")))
+    // Asked for every file: most names hold no two dots in a row.
+    bool dots = false;
+    for (qsizetype i = 1; i < name.size() && !dots; ++i)
+        dots = name.at(i) == u'.' && name.at(i - 1) == u'.';
+    if (!dots)
         return true;
     const auto parts = QStringView(name).split(u'\\');
     for (QStringView p : parts)
@@ -24,9 +28,14 @@ bool isSafeEntryName(const QString& name)
 RecipeRun::RecipeRun(BackupEngine& engine, int slot, const QString& konyvtar,
                      const QString& celkonyvtar, const QString& evs, bool tarol)
     : m_engine(engine), m_slot(slot),
-      m_source(engine.slots[slot].workFolder + konyvtar), m_target(celkonyvtar + konyvtar),
-      m_evs(evs), m_tarol(tarol)
+      m_source(folder(engine.slots[slot].workFolder + konyvtar)),
+      m_target(folder(celkonyvtar + konyvtar)), m_evs(evs), m_tarol(tarol)
 {
+}
+
+CopyFolder RecipeRun::folder(const QString& text) const
+{
+    return {text, m_engine.fs().parse(text)};
 }
 
 QString RecipeRun::yearFile(const QString& prefix) const
@@ -45,9 +54,9 @@ QString RecipeRun::expand(const FileEntry& e) const
     return n % m_evs % u".DTA";
 }
 
-bool RecipeRun::markerIn(const QString& folder, const QString& name) const
+bool RecipeRun::markerIn(const CopyFolder& folder, const QString& name) const
 {
-    return m_engine.fs().opensReadWrite(folder + name);
+    return m_engine.fs().opensReadWrite(folder.path, name);
 }
 
 void RecipeRun::announce(int files)
@@ -76,7 +85,8 @@ void RecipeRun::finish()
     m_engine.foReset();
 }
 
-qint64 RecipeRun::copy(const QString& fromFolder, const QString& toFolder, const QString& name)
+qint64 RecipeRun::copy(const CopyFolder& fromFolder, const CopyFolder& toFolder,
+                       const QString& name)
 {
     if (!isSafeEntryName(name))
         return 0;

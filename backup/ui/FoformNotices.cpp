@@ -20,7 +20,7 @@ namespace vx::backup {
 void TFoform::UzenoFal(int& vegzett)
 {
     vegzett = 0;
-    const QString file = m_engine.values.ProgramFolder + QStringLiteral("\\uzenofal.txt");
+    const QString file = WinPath::join(m_engine.values.ProgramFolder, u"uzenofal.txt");
     WinFile f;
     if (m_help && f.open(m_engine.fs(), file, WinFile::Read) && f.size() > 0) {
         f.close();

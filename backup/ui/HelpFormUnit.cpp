@@ -63,7 +63,7 @@ void THelpForm::FormResize()
 
 void THelpForm::ListaBetoltes()
 {
-    const QString file = m_engine.values.ProgramFolder + QLatin1Char('\\') + helpfilenev;
+    const QString file = WinPath::join(m_engine.values.ProgramFolder, helpfilenev);
     Lista->clear();
     QStringList lines;
     if (!m_engine.fs().fileExists(file) || !textfile::readLines(m_engine.fs(), file, &lines)) {

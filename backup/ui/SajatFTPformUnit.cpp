@@ -146,7 +146,7 @@ void TSajatFTPform::centreUnder(QLabel* l, const QLabel* image)
 void TSajatFTPform::loadPicture(QLabel* image, const QString& fileName, bool transparent)
 {
     FileSystem& fs = m_engine.fs();
-    const QString path = m_engine.values.ProgramFolder + QLatin1Char('\\') + fileName;
+    const QString path = WinPath::join(m_engine.values.ProgramFolder, fileName);
     QImage picture;
     // A missing picture leaves its place empty; the dialog works without it.
     if (!fs.fileExists(path) || !picture.load(fs.hostPath(path)))

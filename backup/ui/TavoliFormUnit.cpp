@@ -1,7 +1,7 @@
 #include "backup/ui/TavoliFormUnit.h"
 
 #include "backup/engine/BackupEngine.h"
-#include "common/PathText.h"
+#include "common/WinPath.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MsgBox.h"

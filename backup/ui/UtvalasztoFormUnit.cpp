@@ -15,15 +15,6 @@
 
 namespace vx::backup {
 
-namespace {
-
-QString joinText(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('\\')) ? folder + name : folder + QLatin1Char('\\') + name;
-}
-
-} // namespace
-
 TUtvalasztoForm::TUtvalasztoForm(FileSystem& fs, QWidget* parent) : QDialog(parent), m_fs(fs)
 {
     setObjectName(QStringLiteral("UtvalasztoForm"));
@@ -123,22 +114,19 @@ bool TUtvalasztoForm::eventFilter(QObject* watched, QEvent* event)
 
 void TUtvalasztoForm::setDirectory(const QString& pathText)
 {
-    auto parsed = m_fs.parse(pathText);
-    if (!parsed || !m_fs.folderExists(parsed->text()))
+    const WinPath parsed = m_fs.parse(pathText);
+    if (parsed.isNull() || !m_fs.folderExists(parsed.text()))
         return;
     // Shown with the names as they are spelt on the disk.
-    ParsedPath walked{parsed->drive, {}};
-    for (const QString& part : std::as_const(parsed->parts)) {
-        walked.parts << part;
-        const QString host = m_fs.resolveHost(walked, true);
-        if (!host.isNull())
-            walked.parts.last() = QFileInfo(host).fileName();
+    WinPath walked(parsed.drive());
+    for (const QString& part : parsed.parts()) {
+        const QString host = m_fs.resolveHost(walked / part, true);
+        walked = walked / (host.isNull() ? part : QFileInfo(host).fileName());
     }
-    parsed = walked;
-    m_directory = parsed->text();
+    m_directory = walked.text();
 
-    addDrive(parsed->drive);
-    const int drive = DriveComboBox1->findData(QString(parsed->drive));
+    addDrive(walked.drive());
+    const int drive = DriveComboBox1->findData(QString(walked.drive()));
     if (drive >= 0)
         DriveComboBox1->setCurrentIndex(drive);
 
@@ -151,17 +139,17 @@ void TUtvalasztoForm::setDirectory(const QString& pathText)
         DirectoryListBox1->addItem(item);
         return item;
     };
-    QString path = QString(parsed->drive) + QStringLiteral(":\\");
-    QListWidgetItem* open = add(path, path, 0);
-    for (qsizetype i = 0; i < parsed->parts.size(); ++i) {
-        path = joinText(path, parsed->parts.at(i));
-        open = add(parsed->parts.at(i), path, int(i) + 1);
+    WinPath path(walked.drive());
+    QListWidgetItem* open = add(path.text(), path.text(), 0);
+    for (qsizetype i = 0; i < walked.parts().size(); ++i) {
+        path = path / walked.parts().at(i);
+        open = add(walked.parts().at(i), path.text(), int(i) + 1);
     }
     QDir host(m_fs.hostPath(m_directory));
     const QStringList subs =
         host.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subs)
-        add(name, joinText(m_directory, name), int(parsed->parts.size()) + 1);
+        add(name, (walked / name).text(), int(walked.parts().size()) + 1);
     DirectoryListBox1->setCurrentItem(open);
     Label1Kiiras();
 }

@@ -1,4 +1,5 @@
 #include "common/update/ListaBetoltes.h"
+#include "common/WinPath.h"
 
 #include "common/update/HttpFetcher.h"
 #include "common/IoError.h"
@@ -12,7 +13,7 @@ ListFetch fetchPublished(HttpFetcher& fetcher, FileSystem& fs, const QString& De
     ListFetch out;
     for (const QString& name : {verfilenev, fileListName()}) {
         const QString address = SourcePath + name;
-        const FetchResult r = fetcher.fetchToFile(address, fs, DestPath + QLatin1Char('\\') + name);
+        const FetchResult r = fetcher.fetchToFile(address, fs, WinPath::join(DestPath, name));
         if (r.connectionFailure()) {
             out.connectionLost = true;
         } else if (name == verfilenev && r.notFound()) {

@@ -61,25 +61,21 @@ std::optional<QString> localPathInside(const FileSystem& fs, const QString& inst
     if (kept.isEmpty() || localName.endsWith(QLatin1Char('\\')) || localName.endsWith(QLatin1Char('/')))
         return std::nullopt;
 
-    QString folder = installFolder;
-    while (folder.endsWith(QLatin1Char('\\')))
-        folder.chop(1);
-    const QString pathText = folder + QLatin1Char('\\') + kept.join(QLatin1Char('\\'));
-
-    const auto base = fs.parse(folder);
-    const auto target = fs.parse(pathText);
-    if (!base || !target || target->drive != base->drive
-        || target->parts.size() <= base->parts.size())
+    const QString pathText = WinPath::join(installFolder, kept.join(QLatin1Char('\\')));
+    const WinPath base = fs.parse(installFolder);
+    const WinPath target = fs.parse(pathText);
+    if (base.isNull() || target.isNull() || target.drive() != base.drive()
+        || target.parts().size() <= base.parts().size())
         return std::nullopt;
-    for (qsizetype i = 0; i < base->parts.size(); ++i) {
-        if (foldName(base->parts.at(i)) != foldName(target->parts.at(i)))
+    for (qsizetype i = 0; i < base.parts().size(); ++i) {
+        if (foldName(base.parts().at(i)) != foldName(target.parts().at(i)))
             return std::nullopt;
     }
 
     // A link among the folders below the install folder could lead the file
     // elsewhere on the disk.
-    const QString baseHost = fs.hostPath(folder);
-    const QString targetHost = fs.hostPath(pathText);
+    const QString baseHost = fs.hostPath(base);
+    const QString targetHost = fs.hostPath(target);
     if (baseHost.isEmpty() || targetHost.isEmpty())
         return std::nullopt;
     const QString parentHost = targetHost.left(qMax<qsizetype>(targetHost.lastIndexOf(QLatin1Char('/')), 0));

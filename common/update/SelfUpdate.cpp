@@ -18,7 +18,7 @@ namespace {
 
 QString inFolderOf(const SelfUpdateRules& rules, const QString& name)
 {
-    return rules.folder + QLatin1Char('\\') + name;
+    return WinPath::join(rules.folder, name);
 }
 
 // Best effort: what cannot be deleted now is replaced by the next download.

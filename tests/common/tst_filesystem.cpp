@@ -97,6 +97,7 @@ private Q_SLOTS:
     void lookUp_data();
     void lookUp();
     void exactSpellingPreferred();
+    void listingSpellings();
     void createdThroughLayerFoundAfterListing();
     void externalChangeInSameTickFound();
     void renameAndRemoveKeepCacheRight();
@@ -241,6 +242,31 @@ void TestFileSystem::exactSpellingPreferred()
         // Asked again (now from the caches), the answer stays.
         QCOMPARE(readHost(m_fs->hostPath(text)), QByteArray(c.content));
     }
+}
+
+// A listing's answers without a disk: the exact spelling first, then the
+// last listed of the spellings that differ in case alone, accented letters
+// included; a dropped spelling leaves the others found.
+void TestFileSystem::listingSpellings()
+{
+    Listing l;
+    for (const QString& n : {u"Cegek.dta"_qs, u"CEGEK.DTA"_qs, u"Főkönyv"_qs, u"árvíz.txt"_qs})
+        l.insert(n);
+    QCOMPARE(l.find(u"Cegek.dta"_qs), u"Cegek.dta"_qs);
+    QCOMPARE(l.find(u"CEGEK.DTA"_qs), u"CEGEK.DTA"_qs);
+    QCOMPARE(l.find(u"cegek.DTA"_qs), u"CEGEK.DTA"_qs);
+    QCOMPARE(l.find(u"FŐKÖNYV"_qs), u"Főkönyv"_qs);
+    QCOMPARE(l.find(u"ÁRVÍZ.TXT"_qs), u"árvíz.txt"_qs);
+    QVERIFY(l.find(u"FOKONYV"_qs).isNull());
+    QVERIFY(l.find(u"CEGEK.DT"_qs).isNull());
+    l.drop(u"CEGEK.DTA"_qs);
+    QCOMPARE(l.find(u"cegek.DTA"_qs), u"Cegek.dta"_qs);
+    // Entered after the folding: found, and the latest spelling wins.
+    l.add(u"cEGEK.DTA"_qs);
+    QCOMPARE(l.find(u"CEGEK.dta"_qs), u"cEGEK.DTA"_qs);
+    l.drop(u"Cegek.dta"_qs);
+    l.drop(u"cEGEK.DTA"_qs);
+    QVERIFY(l.find(u"cegek.dta"_qs).isNull());
 }
 
 void TestFileSystem::createdThroughLayerFoundAfterListing()

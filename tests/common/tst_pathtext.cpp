@@ -1,4 +1,4 @@
-#include "common/PathText.h"
+#include "common/WinPath.h"
 
 #include <QTest>
 
@@ -41,10 +41,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, current);
         QFETCH(QString, expected);
-        const auto p = pathtext::parse(text, current);
-        QCOMPARE(p.has_value(), !expected.isNull());
-        if (p)
-            QCOMPARE(p->text(), expected);
+        const WinPath p = WinPath::parse(text, current);
+        QCOMPARE(!p.isNull(), !expected.isNull());
+        if (!p.isNull())
+            QCOMPARE(p.text(), expected);
     }
 
     void absoluteDrivePath_data()

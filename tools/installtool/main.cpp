@@ -14,7 +14,7 @@
 // Exit status: 0 done, 1 failed, 2 usage error; messages on standard error.
 
 #include "common/FileSystem.h"
-#include "common/PathText.h"
+#include "common/WinPath.h"
 #include "common/Siblings.h"
 
 #include <QCoreApplication>
@@ -59,19 +59,19 @@ int folder(const QStringList& args)
     const QString text =
         args.size() > 1 ? args.at(1) : vx::productInfo(vx::Product::Assistant).installFolder;
     vx::FileSystem fs(vx::DriveMap::fromWinePrefix(prefix));
-    const std::optional<vx::ParsedPath> parsed =
-        vx::pathtext::isAbsoluteDrivePath(text) ? fs.parse(text) : std::nullopt;
-    if (!parsed || parsed->parts.isEmpty()) {
+    const vx::WinPath parsed =
+        vx::pathtext::isAbsoluteDrivePath(text) ? fs.parse(text) : vx::WinPath();
+    if (parsed.isNull() || parsed.isRoot()) {
         return tell(QStringLiteral("A programkönyvtárat meghajtóval, a meghajtó gyökere alatt "
                                    "kell megadni (például C:\\Ruvizezadezozuva): ") +
                         text,
                     kUsage);
     }
-    const QString host = fs.hostPath(parsed->text());
+    const QString host = fs.hostPath(parsed.text());
     if (host.isEmpty()) {
         return tell(
             QStringLiteral("A(z) %1: meghajtó nincs hozzárendelve a Wine-előtagban (%2).")
-                .arg(parsed->drive, QDir(prefix).absoluteFilePath(QStringLiteral("dosdevices"))),
+                .arg(parsed.drive(), QDir(prefix).absoluteFilePath(QStringLiteral("dosdevices"))),
             kFailed);
     }
     QTextStream out(stdout);

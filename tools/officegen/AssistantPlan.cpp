@@ -114,7 +114,7 @@ void installSiblings(FileSystem& fs, SeededRandom& random, int year)
     for (const Product p : launcherSiblings()) {
         const ProductInfo& info = productInfo(p);
         makeFolder(fs, info.installFolder);
-        writeNew(fs, info.installFolder + QStringLiteral("\\prverzio.dta"),
+        writeNew(fs, WinPath::join(info.installFolder, u"prverzio.dta"),
                  versionRecord(24 + random.below(3) * 0.5 + random.below(10) / 100.0));
         const QString program = executablePath(p, year);
         writeNew(fs, program, QByteArray("MZ"));
@@ -166,7 +166,7 @@ QString generateAssistantOffice(const QString& prefixHostFolder, const QString& 
     }
     writeDeadlines(registry, options.today.isValid() ? options.today : QDate::currentDate(),
                    options.companies);
-    textfile::writeLines(fs, programFolder + QStringLiteral("\\munkadir.txt"), {kWorkFolder});
+    textfile::writeLines(fs, WinPath::join(programFolder, u"munkadir.txt"), {kWorkFolder});
     return kWorkFolder;
 }
 

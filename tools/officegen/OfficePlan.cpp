@@ -3,6 +3,7 @@
 #include "common/CodePage.h"
 #include "common/ListLayouts.h"
 #include "common/RecordFile.h"
+#include "common/WinPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,7 @@ QString otherCase(const QString& name)
 
 OfficePlan::Folder OfficePlan::Folder::sub(const QString& textName, const QString& hostName) const
 {
-    return {text + QLatin1Char('\\') + textName, rel + QLatin1Char('/') + hostName};
+    return {WinPath::join(text, textName), rel + QLatin1Char('/') + hostName};
 }
 
 OfficePlan::OfficePlan(const OfficeOptions& options, int companiesPerSibling)
@@ -209,7 +210,7 @@ void OfficePlan::addData(const Folder& f, const QString& name, double weight, bo
     p.empty = empty;
     p.weight = weight * m_weight;
     m_files.push_back(std::move(p));
-    const QString text = f.text + QLatin1Char('\\') + name;
+    const QString text = WinPath::join(f.text, name);
     if (host != name)
         m_manifest.otherCaseFiles.append(text);
     if (empty)
@@ -324,7 +325,7 @@ void OfficePlan::registerSlot(int slot, const Folder& work, const QString& file,
                               const QList<Company>& companies, const YearStates& states,
                               int firstYear, int lastYear)
 {
-    m_manifest.listPaths.insert(slot, work.text + QLatin1Char('\\') + file);
+    m_manifest.listPaths.insert(slot, WinPath::join(work.text, file));
     QList<OfficeCompany>& out = m_manifest.companies[slot];
     for (qsizetype i = 0; i < companies.size(); ++i) {
         OfficeCompany oc;

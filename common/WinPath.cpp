@@ -1,0 +1,196 @@
+#include "common/WinPath.h"
+
+namespace vx {
+
+QString foldName(const QString& name)
+{
+    // Most names are plain ASCII: folded here without Unicode's tables, which
+    // a run listing tens of thousands of names would feel.
+    const qsizetype n = name.size();
+    const auto* in = reinterpret_cast<const char16_t*>(name.utf16());
+    qsizetype i = 0;
+    while (i < n && in[i] < 128 && !(in[i] >= u'A' && in[i] <= u'Z'))
+        ++i;
+    if (i == n)
+        return name;
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = in[k];
+        if (c >= 128)
+            return name.toCaseFolded();
+        o[k] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    }
+    return out;
+}
+
+WinPath::WinPath(QChar drive) : m_drive(drive.toUpper())
+{
+    m_text = QString(m_drive) + QStringLiteral(":\\");
+}
+
+void WinPath::append(QStringView name)
+{
+    if (name.isEmpty() || name == u".")
+        return;
+    if (name == u"..") {
+        if (!m_parts.isEmpty())
+            *this = parent();
+        return;
+    }
+    if (!m_parts.isEmpty())
+        m_text += QLatin1Char('\\');
+    m_text += name;
+    m_parts.append(name.toString());
+}
+
+WinPath WinPath::joined(QStringView relative) const
+{
+    if (pathtext::hasDrive(relative) || isNull())
+        return parse(relative, *this);
+    WinPath p = *this;
+    // Room for the whole text and every name at once: a run joins a name to
+    // a folder for every file it asks about.
+    qsizetype separators = 0;
+    for (QChar c : relative)
+        separators += c == u'\\' || c == u'/';
+    p.m_text.reserve(m_text.size() + 1 + relative.size());
+    p.m_parts.reserve(m_parts.size() + separators + 1);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= relative.size(); ++i) {
+        if (i == relative.size() || relative.at(i) == u'\\' || relative.at(i) == u'/') {
+            p.append(relative.mid(from, i - from));
+            from = i + 1;
+        }
+    }
+    return p;
+}
+
+QString WinPath::join(QStringView folder, QStringView name)
+{
+    auto separator = [](QChar c) { return c == u'\\' || c == u'/'; };
+    while (!folder.isEmpty() && separator(folder.back()))
+        folder.chop(1);
+    while (!name.isEmpty() && separator(name.front()))
+        name = name.mid(1);
+    QString out;
+    out.reserve(folder.size() + 1 + name.size());
+    out += folder;
+    out += QLatin1Char('\\');
+    out += name;
+    return out;
+}
+
+WinPath WinPath::parse(QStringView text, const WinPath& from)
+{
+    if (pathtext::hasDrive(text))
+        return WinPath(text.at(0)).joined(text.mid(2));
+    if (from.isNull())
+        return {};
+    if (text.startsWith(u'\\') || text.startsWith(u'/'))
+        return WinPath(from.drive()).joined(text);
+    return from.joined(text);
+}
+
+WinPath WinPath::parse(QStringView text, QStringView currentFolder)
+{
+    // A current folder is taken as it is kept: its drive letter and the rest.
+    if (pathtext::hasDrive(text) || currentFolder.size() < 2)
+        return parse(text, WinPath());
+    return parse(text, WinPath(currentFolder.at(0)).joined(currentFolder.mid(2)));
+}
+
+WinPath WinPath::first(qsizetype count) const
+{
+    if (count >= m_parts.size())
+        return *this;
+    if (count <= 0)
+        return isNull() ? WinPath() : WinPath(m_drive);
+    // Cut from the text as it is: "C:" and a separator and a name per level.
+    qsizetype length = 2;
+    for (qsizetype i = 0; i < count; ++i)
+        length += 1 + m_parts.at(i).size();
+    WinPath p;
+    p.m_drive = m_drive;
+    p.m_parts = m_parts.first(count);
+    p.m_text = m_text.left(length);
+    return p;
+}
+
+QStringView WinPath::parentText() const
+{
+    if (m_parts.size() <= 1)
+        return QStringView(m_text).left(isNull() ? 0 : 3);
+    return QStringView(m_text).left(m_text.size() - m_parts.last().size() - 1);
+}
+
+bool WinPath::sameAs(const WinPath& other) const
+{
+    return m_text == other.m_text || foldName(m_text) == foldName(other.m_text);
+}
+
+size_t foldedHash(QStringView name)
+{
+    constexpr quint64 kBasis = 14695981039346656037ull;
+    constexpr quint64 kPrime = 1099511628211ull;
+    quint64 h = kBasis;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 128) {
+            // The same folding as foldName's, then the same hash of it.
+            h = kBasis;
+            for (QChar d : name.toString().toCaseFolded())
+                h = (h ^ d.unicode()) * kPrime;
+            return size_t(h);
+        }
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        h = (h ^ u) * kPrime;
+    }
+    return size_t(h);
+}
+
+namespace pathtext {
+
+bool hasDrive(QStringView text)
+{
+    return text.size() >= 2 && text.at(1) == u':' && text.at(0).unicode() < 128
+           && text.at(0).isLetter();
+}
+
+bool isAbsoluteDrivePath(QStringView text)
+{
+    return hasDrive(text) && text.size() >= 3 && (text.at(2) == u'\\' || text.at(2) == u'/');
+}
+
+bool isPlainName(QStringView n)
+{
+    if (n.isEmpty() || n == u"." || n == u"..")
+        return false;
+    // Asked for every file of a run: a plain scan of a short name.
+    for (QChar c : n) {
+        if (c == u'\\' || c == u'/')
+            return false;
+    }
+    return true;
+}
+
+QString joinHost(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+QString hostParent(const QString& hostPath)
+{
+    const qsizetype i = hostPath.lastIndexOf(QLatin1Char('/'));
+    return i <= 0 ? QString() : hostPath.left(i);
+}
+
+QString hostName(const QString& hostPath)
+{
+    return hostPath.mid(hostPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace pathtext
+
+} // namespace vx
