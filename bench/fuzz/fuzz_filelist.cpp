@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!path)
             continue;
         const auto parsed = fs.parse(*path);
-        if (!parsed || parsed->drive != QLatin1Char('C') || parsed->parts.size() < 2
-            || parsed->parts.first() != QStringLiteral("INST"))
+        if (parsed.isNull() || parsed.drive() != QLatin1Char('C') || parsed.parts().size() < 2
+            || parsed.parts().first() != QStringLiteral("INST"))
             std::abort();
         const QString host = fs.hostPath(*path);
         if (!host.startsWith(scratch.path() + QStringLiteral("/c/INST/")))
