@@ -4,7 +4,7 @@
 #include "assistant/engine/CompanyLine.h"
 #include "assistant/engine/Registry.h"
 #include "assistant/ui/CegLapFormUnit.h"
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MarkedListView.h"
 #include "widgets/MsgBox.h"

@@ -3,7 +3,7 @@
 #include "assistant/engine/CegRekord.h"
 #include "assistant/engine/CompanyLists.h"
 #include "assistant/engine/Registry.h"
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 #include "assistant/ui/EnterNavigation.h"
 #include "assistant/ui/UpperCaseValidator.h"
 #include "common/DFuggvenyek.h"

@@ -2,7 +2,7 @@
 
 #include "assistant/engine/Operators.h"
 #include "assistant/engine/VezerloEngine.h"
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 #include "assistant/ui/EnterNavigation.h"
 #include "assistant/ui/UpperCaseValidator.h"
 #include "widgets/ErrorBox.h"

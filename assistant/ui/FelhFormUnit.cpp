@@ -3,7 +3,7 @@
 #include "assistant/engine/FelhLista.h"
 #include "assistant/engine/Operators.h"
 #include "assistant/engine/VezerloEngine.h"
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 #include "assistant/ui/FELHlapFormUnit.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MarkedListView.h"

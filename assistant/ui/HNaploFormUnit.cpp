@@ -2,7 +2,7 @@
 
 #include "assistant/engine/NaploIcs.h"
 #include "assistant/engine/VezerloEngine.h"
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 #include "assistant/ui/NAPTlapFormUnit.h"
 #include "common/IoError.h"
 #include "widgets/ErrorBox.h"

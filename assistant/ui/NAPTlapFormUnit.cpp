@@ -2,7 +2,7 @@
 
 #include "assistant/engine/VezerloEngine.h"
 #include "assistant/ui/CegFormUnit.h"
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 #include "assistant/ui/EnterNavigation.h"
 #include "assistant/ui/FelhFormUnit.h"
 #include "common/DFuggvenyek.h"

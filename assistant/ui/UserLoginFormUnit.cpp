@@ -1,6 +1,6 @@
 #include "assistant/ui/UserLoginFormUnit.h"
 
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 #include "assistant/ui/EnterNavigation.h"
 #include "assistant/ui/UpperCaseValidator.h"
 #include "widgets/TitleBar.h"

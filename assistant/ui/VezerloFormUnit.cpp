@@ -1,7 +1,7 @@
 #include "assistant/ui/VezerloFormUnit.h"
 
 #include "assistant/ui/CegFormUnit.h"
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 #include "assistant/ui/FelhFormUnit.h"
 #include "assistant/ui/HNaploFormUnit.h"
 #include "assistant/ui/MailKuldoFormUnit.h"

@@ -5,6 +5,7 @@
 #include "widgets/AccessibleNames.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/MsgBox.h"
+#include "widgets/NamedControls.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -25,21 +26,6 @@ namespace {
 constexpr int kPaintIntervalMs = 40;
 constexpr int kScale = 1000;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 } // namespace
 
 TTavoliForm::TTavoliForm(BackupEngine& engine, QWidget* parent) : QDialog(parent), m_engine(engine)
@@ -48,33 +34,33 @@ TTavoliForm::TTavoliForm(BackupEngine& engine, QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Távoli tároló"));
     setModal(true);
 
-    LabelTarolo = label(this, "LabelTarolo", QString());
+    LabelTarolo = namedLabel(this, "LabelTarolo", QString());
     LabelTarolo->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Label1 = label(this, "Label1", QStringLiteral("&Pillanatképek (a legújabb felül):"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("&Pillanatképek (a legújabb felül):"));
     Lista = new QTreeWidget(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setRootIsDecorated(false);
     Lista->setHeaderLabels({QStringLiteral("Időpont"), QStringLiteral("Azonosító"),
                             QStringLiteral("Iroda"), QStringLiteral("Programok")});
     Lista->header()->setAccessibleName(QStringLiteral("Pillanatképek oszlopai"));
-    Label2 = label(this, "Label2", QStringLiteral("Visszatöltés &ide (üres vagy új mappa):"));
+    Label2 = namedLabel(this, "Label2", QStringLiteral("Visszatöltés &ide (üres vagy új mappa):"));
     ECel = new QLineEdit(this);
     ECel->setObjectName(QStringLiteral("ECel"));
     ECel->setPlaceholderText(QStringLiteral("például D:\\VISSZA"));
-    TallozasGomb = button(this, "TallozasGomb", QStringLiteral("&Tallózás"));
-    Label3 = label(this, "Label3", QStringLiteral("Folyamat"));
+    TallozasGomb = namedButton(this, "TallozasGomb", QStringLiteral("&Tallózás"));
+    Label3 = namedLabel(this, "Label3", QStringLiteral("Folyamat"));
     Csik = new QProgressBar(this);
     Csik->setObjectName(QStringLiteral("Csik"));
     Csik->setTextVisible(false);
     Csik->setRange(0, kScale);
-    Label4 = label(this, "Label4", QStringLiteral("&Napló"));
+    Label4 = namedLabel(this, "Label4", QStringLiteral("&Napló"));
     Naplo = new QListWidget(this);
     Naplo->setObjectName(QStringLiteral("Naplo"));
-    FrissitesGomb = button(this, "FrissitesGomb", QStringLiteral("&Frissítés"));
-    LetrehozasGomb = button(this, "LetrehozasGomb", QStringLiteral("&Létrehozás"));
-    EllenorzesGomb = button(this, "EllenorzesGomb", QStringLiteral("&Ellenőrzés"));
-    VisszatoltesGomb = button(this, "VisszatoltesGomb", QStringLiteral("&Visszatöltés"));
-    BezarasGomb = button(this, "BezarasGomb", QStringLiteral("&Bezárás"));
+    FrissitesGomb = namedButton(this, "FrissitesGomb", QStringLiteral("&Frissítés"));
+    LetrehozasGomb = namedButton(this, "LetrehozasGomb", QStringLiteral("&Létrehozás"));
+    EllenorzesGomb = namedButton(this, "EllenorzesGomb", QStringLiteral("&Ellenőrzés"));
+    VisszatoltesGomb = namedButton(this, "VisszatoltesGomb", QStringLiteral("&Visszatöltés"));
+    BezarasGomb = namedButton(this, "BezarasGomb", QStringLiteral("&Bezárás"));
     labelFor(Label1, Lista);
     labelFor(Label2, ECel);
     labelFor(Label3, Csik);

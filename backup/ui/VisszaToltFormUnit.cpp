@@ -8,6 +8,7 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/MsgBox.h"
 #include "widgets/RowHeight.h"
+#include "widgets/NamedControls.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,22 +27,6 @@
 namespace vx::backup {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    // Enter belongs to the program list; no button may take it.
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
 QComboBox* dropDown(QWidget* parent, const char* name)
 {
@@ -88,27 +73,27 @@ TVisszatoltForm::TVisszatoltForm(BackupEngine& engine, QWidget* parent)
     setModal(true);
 
     const QFont fixed = fixedPitchFont();
-    StaticText1 = label(this, "StaticText1", QStringLiteral("A visszatöltendő adatbázis:"));
+    StaticText1 = namedLabel(this, "StaticText1", QStringLiteral("A visszatöltendő adatbázis:"));
     CBprogramValaszto = dropDown(this, "CBprogramValaszto");
     CBprogramValaszto->addItem(QStringLiteral("A rendszer tölti fel"));
-    StaticText2 = label(this, "StaticText2", QStringLiteral("Év"));
+    StaticText2 = namedLabel(this, "StaticText2", QStringLiteral("Év"));
     EvLista = dropDown(this, "EvLista");
-    Label1 = label(this, "Label1", QStringLiteral("Cég neve             Adószám       Könyvtár"));
+    Label1 = namedLabel(this, "Label1", QStringLiteral("Cég neve             Adószám       Könyvtár"));
     Label1->setFont(fixed);
     Lista = new CheckList(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setFont(fixed);
     sizeRowsToFont(Lista);
     Lista->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(48, QLatin1Char('M'))));
-    MindetGomb = button(this, "MindetGomb", QStringLiteral("&Mindet"));
-    EgysemGomb = button(this, "EgysemGomb", QStringLiteral("&Egyiket sem"));
-    VisszatoltesGomb = button(this, "VisszatoltesGomb", QStringLiteral("&Visszatöltés"));
-    BezarasGomb = button(this, "BezarasGomb", QStringLiteral("&Bezárás"));
-    StaticText3 = label(this, "StaticText3", QStringLiteral("A mentés helye:"));
+    MindetGomb = namedButton(this, "MindetGomb", QStringLiteral("&Mindet"));
+    EgysemGomb = namedButton(this, "EgysemGomb", QStringLiteral("&Egyiket sem"));
+    VisszatoltesGomb = namedButton(this, "VisszatoltesGomb", QStringLiteral("&Visszatöltés"));
+    BezarasGomb = namedButton(this, "BezarasGomb", QStringLiteral("&Bezárás"));
+    StaticText3 = namedLabel(this, "StaticText3", QStringLiteral("A mentés helye:"));
     EMentesHelye = new QLineEdit(this);
     EMentesHelye->setObjectName(QStringLiteral("EMentesHelye"));
     EMentesHelye->setReadOnly(true);
-    TallozasGomb = button(this, "TallozasGomb", QStringLiteral("&Tallózás"));
+    TallozasGomb = namedButton(this, "TallozasGomb", QStringLiteral("&Tallózás"));
     labelFor(StaticText1, CBprogramValaszto);
     labelFor(StaticText2, EvLista);
     labelFor(Label1, Lista);

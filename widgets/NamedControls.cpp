@@ -1,9 +1,10 @@
-#include "assistant/ui/Controls.h"
+#include "widgets/NamedControls.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace vx::assistant {
+namespace vx {
 
 QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption)
 {
@@ -21,4 +22,11 @@ QLineEdit* namedEdit(QWidget* parent, const char* name, int maxLength)
     return e;
 }
 
-} // namespace vx::assistant
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace vx
