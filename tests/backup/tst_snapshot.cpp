@@ -4,9 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/IoError.h"
 #include "common/RecordFile.h"
-#include "tests/support/EngineSettings.h"
-#include "tests/support/RecordingUi.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/support/OneCompanyOffice.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -23,31 +21,9 @@ class TestSnapshot : public QObject
 {
     Q_OBJECT
 
-    struct Office
+    struct Office : test::OneCompanyOffice
     {
-        test::TempPrefix prefix;
-        FileSystem fs{prefix.driveMap()};
-        test::RecordingUi ui;
-        BackupEngine engine{fs, ui};
-
-        Office()
-        {
-            QByteArray rec(248, '\0');
-            record::putShortText(rec, 4, 36, windowsToDosBytes(toCp1250(u"Árvíz Kft"_qs)));
-            record::putShortText(rec, 41, 64, "CEG1");
-            prefix.write(u"C:\\LEDRAWIN\\MUNKADIR.TXT"_qs, "D:\\ADAT\r\n");
-            prefix.write(u"D:\\ADAT\\CEGEK.DTA"_qs, rec);
-            prefix.write(u"D:\\ADAT\\CEG1\\CONF2024.DTA"_qs, QByteArray(10, 'c'));
-            // The list a backup would otherwise create in the source itself.
-            prefix.write(u"D:\\ADAT\\CEG1\\PENZLIST2024.DTA"_qs, {});
-            prefix.write(u"D:\\ADAT\\CEG1\\ACNF2024.DTA"_qs, QByteArray(100, 'a'));
-            prefix.write(u"D:\\ADAT\\CEG1\\ERTEKCSK.DTA"_qs, QByteArray(50, 'e'));
-            test::change(engine, [&](backup::RunSettings& s) { s.startYear = 2024; });
-            engine.values.ProgramFolder = fs.pathTextOf(prefix.programHost());
-            test::change(engine, [&](backup::RunSettings& s) {
-                s.ticked[int(Row::LedraWin)] = true;
-            });
-        }
+        Office() : OneCompanyOffice(50) {}
         QStringList backup(const QString& day)
         {
             test::change(engine, [&](backup::RunSettings& s) {

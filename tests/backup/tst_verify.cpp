@@ -2,9 +2,7 @@
 #include "common/CodePage.h"
 #include "common/FileSystem.h"
 #include "common/RecordFile.h"
-#include "tests/support/EngineSettings.h"
-#include "tests/support/RecordingUi.h"
-#include "tests/support/TempPrefix.h"
+#include "tests/support/OneCompanyOffice.h"
 
 #include <QFile>
 #include <QProcess>
@@ -19,31 +17,11 @@ class TestVerify : public QObject
 {
     Q_OBJECT
 
-    struct Office
+    struct Office : test::OneCompanyOffice
     {
-        test::TempPrefix prefix;
-        FileSystem fs{prefix.driveMap()};
-        test::RecordingUi ui;
-        BackupEngine engine{fs, ui};
-
         explicit Office(const QString& target = u"D:\\MENTES\\20250101\\"_qs)
+            : OneCompanyOffice(5000, target)
         {
-            QByteArray rec(248, '\0');
-            record::putShortText(rec, 4, 36, windowsToDosBytes(toCp1250(u"Árvíz Kft"_qs)));
-            record::putShortText(rec, 41, 64, "CEG1");
-            prefix.write(u"C:\\LEDRAWIN\\MUNKADIR.TXT"_qs, "D:\\ADAT\r\n");
-            prefix.write(u"D:\\ADAT\\CEGEK.DTA"_qs, rec);
-            prefix.write(u"D:\\ADAT\\CEG1\\CONF2024.DTA"_qs, QByteArray(10, 'c'));
-            // The list a backup would otherwise create in the source itself.
-            prefix.write(u"D:\\ADAT\\CEG1\\PENZLIST2024.DTA"_qs, {});
-            prefix.write(u"D:\\ADAT\\CEG1\\ACNF2024.DTA"_qs, QByteArray(100, 'a'));
-            prefix.write(u"D:\\ADAT\\CEG1\\ERTEKCSK.DTA"_qs, QByteArray(5000, 'e'));
-            test::change(engine, [&](backup::RunSettings& s) { s.startYear = 2024; });
-            engine.values.ProgramFolder = fs.pathTextOf(prefix.programHost());
-            test::change(engine, [&](backup::RunSettings& s) {
-                s.ticked[int(Row::LedraWin)] = true;
-                s.target = target;
-            });
         }
         QString inBackup(const QString& name) const
         {
