@@ -3,6 +3,7 @@
 #include "common/IoError.h"
 
 #include <QDir>
+#include <QStringBuilder>
 
 #include <cerrno>
 
@@ -27,6 +28,12 @@ FileFacts toFacts(const hostio::Stat& st)
     f.lastWriteMs = st.mtimeNs / 1000000;
     f.lastWriteNs = st.mtimeNs;
     return f;
+}
+
+// joinHost for a name lent as a view: one string, made in one piece.
+QString joinHostName(const QString& folder, QStringView name)
+{
+    return folder % u'/' % name;
 }
 
 } // namespace
@@ -208,7 +215,7 @@ FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* 
     if (!isPlainName(leaf) || folder.isNull())
         return locate(folder.joined(leaf), host);
     if (trusting())
-        return factsTrusted(folder, leaf.toString(), host);
+        return factsTrusted(folder, leaf, host);
     const auto hostFolder = folderHost(folder);
     if (!hostFolder) {
         if (host)
@@ -247,7 +254,7 @@ FileSystem::LastFolder* FileSystem::recentFolder(QStringView folderText) const
     return nullptr;
 }
 
-FileFacts FileSystem::factsTrusted(const WinPath& folder, const QString& leaf, QString* host) const
+FileFacts FileSystem::factsTrusted(const WinPath& folder, QStringView leaf, QString* host) const
 {
     // Probes come in runs of the same few folders: those are kept at hand.
     LastFolder* recent = recentFolder(folder.text());
@@ -261,7 +268,7 @@ FileFacts FileSystem::factsTrusted(const WinPath& folder, const QString& leaf, Q
         auto listed = listingPtr(*hostFolder);
         if (!listed) {
             if (host)
-                *host = joinHost(*hostFolder, leaf);
+                *host = joinHostName(*hostFolder, leaf);
             return {};
         }
         recent = &m_recent[m_nextRecent++ % m_recent.size()];
@@ -274,22 +281,22 @@ FileFacts FileSystem::factsTrusted(const WinPath& folder, const QString& leaf, Q
     return factsListed(*recent, leaf, host);
 }
 
-FileFacts FileSystem::factsListed(const LastFolder& last, const QString& leaf, QString* host) const
+FileFacts FileSystem::factsListed(const LastFolder& last, QStringView leaf, QString* host) const
 {
     Listing& l = *last.listing;
-    const QString actual = l.find(leaf);
-    if (actual.isNull()) {
+    const int entry = l.indexOf(leaf);
+    if (entry < 0) {
         if (host)
-            *host = joinHost(last.host, leaf);
+            *host = joinHostName(last.host, leaf);
         return {};
     }
+    const QStringView actual = l.nameAt(entry);
     if (host)
-        *host = joinHost(last.host, actual);
-    auto cached = l.stats.constFind(actual);
-    if (cached != l.stats.constEnd())
-        return toFacts(cached.value());
+        *host = joinHostName(last.host, actual);
+    if (const hostio::Stat* cached = l.statAt(entry))
+        return toFacts(*cached);
     const hostio::Stat st = hostio::statIn(last.handle, last.host, actual);
-    l.stats.insert(actual, st);
+    l.setStatAt(entry, st);
     return toFacts(st);
 }
 

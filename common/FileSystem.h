@@ -151,8 +151,8 @@ private:
     std::shared_ptr<Listing> listingPtr(const QString& hostFolder) const;
     struct LastFolder;
     LastFolder* recentFolder(QStringView folderText) const;
-    FileFacts factsTrusted(const WinPath& folder, const QString& leaf, QString* host) const;
-    FileFacts factsListed(const LastFolder& last, const QString& leaf, QString* host) const;
+    FileFacts factsTrusted(const WinPath& folder, QStringView leaf, QString* host) const;
+    FileFacts factsListed(const LastFolder& last, QStringView leaf, QString* host) const;
     std::optional<QString> resolveFolder(const WinPath& p, qsizetype count) const;
     std::optional<QString> findName(const QString& hostFolder, const QString& name) const;
     std::optional<QString> folderHost(const WinPath& folder) const;

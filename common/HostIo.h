@@ -24,12 +24,15 @@ Stat stat(const QString& hostPath);
 // A folder held open, so that its files' facts are asked by name alone.
 using FolderHandle = std::shared_ptr<int>;
 FolderHandle openFolder(const QString& hostFolder);
-Stat statIn(const FolderHandle& folder, const QString& hostFolder, const QString& name);
+Stat statIn(const FolderHandle& folder, const QString& hostFolder, QStringView name);
 
 enum class EntryKind { Unknown, File, Folder };
 // Calls each for every name but "." and ".."; the kind when the listing tells
 // it without a look at the entry. False when the folder cannot be read.
 bool list(const QString& hostFolder, const std::function<void(const QString&, EntryKind)>& each);
+// The same with each name lent as a view for the call alone: a listing that
+// keeps its names in one text of its own makes no string per name.
+bool listViews(const QString& hostFolder, const std::function<void(QStringView, EntryKind)>& each);
 
 int makeFolder(const QString& hostPath);      // 0 or the error
 int removeFile(const QString& hostPath);      // 0 or the error

@@ -165,7 +165,7 @@ bool isAbsoluteDrivePath(QStringView text)
 
 bool isPlainName(QStringView n)
 {
-    if (n.isEmpty() || n == u"." || n == u"..")
+    if (n.isEmpty() || (n.front() == u'.' && (n.size() == 1 || (n.size() == 2 && n.back() == u'.'))))
         return false;
     // Asked for every file of a run: a plain scan of a short name.
     for (QChar c : n) {

@@ -186,6 +186,9 @@ public:
 
     // The single-file copy; returns the source's size (0 when missing). 64 bits:
     // a file over 2 GiB must not turn the totals negative.
+    // A recipe's folder as text and parsed; a company's folders come again
+    // for every year, and are parsed once.
+    CopyFolder copyFolder(const QString& text);
     qint64 EgyFileMasolas(const CopyFolder& fkonyvtar, const CopyFolder& ckonyvtar,
                           const QString& fileneve, bool tarol);
 
@@ -227,6 +230,15 @@ private:
     int m_foPos = 0;
     int m_foMax = 100;
     std::unique_ptr<update::SelfUpdate> m_selfUpdate;
+    // The last folders parsed by copyFolder, with the current folder that
+    // a relative text was taken from.
+    struct ParsedFolder
+    {
+        CopyFolder folder;
+        QString from;
+    };
+    std::array<ParsedFolder, 2> m_parsed;
+    unsigned m_nextParsed = 0;
 };
 
 } // namespace vx::backup

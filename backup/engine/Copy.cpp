@@ -30,6 +30,19 @@ int BackupEngine::overwriteAnswer(const QString& target)
     return m_ui.askOverwrite(target);
 }
 
+CopyFolder BackupEngine::copyFolder(const QString& text)
+{
+    const QString& from = m_fs.currentPath().text();
+    for (const ParsedFolder& p : m_parsed) {
+        if (p.folder.text == text && p.from == from)
+            return p.folder;
+    }
+    ParsedFolder& p = m_parsed[m_nextParsed++ % m_parsed.size()];
+    p.folder = {text, m_fs.parse(text)};
+    p.from = from;
+    return p.folder;
+}
+
 qint64 BackupEngine::EgyFileMasolas(const CopyFolder& fkonyvtar, const CopyFolder& ckonyvtar,
                                     const QString& fileneve, bool tarol)
 {

@@ -44,6 +44,10 @@ public:
     bool tarol() const { return m_tarol; }
 
     QString expand(const FileEntry& e) const;             // "\ACNF" -> "\ACNF2019.DTA"
+    // The same into a buffer of the run's own, valid until the next call: a
+    // run expands every entry of every company-year, and copy() keeps no
+    // name it is given.
+    const QString& expanded(const FileEntry& e) const;
     QString yearFile(const QString& prefix) const;        // prefix + evs + ".DTA"
 
     // The company-year's marker: opened for reading and writing and closed
@@ -81,6 +85,7 @@ private:
     CopyFolder m_target;
     QString m_evs;
     bool m_tarol;
+    mutable QString m_name; // expanded()
 };
 
 bool isSafeEntryName(const QString& name);

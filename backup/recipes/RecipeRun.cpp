@@ -7,6 +7,8 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+
 namespace vx::backup {
 
 bool isSafeEntryName(const QString& name)
@@ -35,7 +37,7 @@ RecipeRun::RecipeRun(BackupEngine& engine, int slot, const QString& konyvtar,
 
 CopyFolder RecipeRun::folder(const QString& text) const
 {
-    return {text, m_engine.fs().parse(text)};
+    return m_engine.copyFolder(text);
 }
 
 QString RecipeRun::yearFile(const QString& prefix) const
@@ -52,6 +54,28 @@ QString RecipeRun::expand(const FileEntry& e) const
     if (n.contains(u'.'))
         return n.toString();
     return n % m_evs % u".DTA";
+}
+
+const QString& RecipeRun::expanded(const FileEntry& e) const
+{
+    const QStringView n(e.name);
+    bool dotted = false;
+    for (QChar c : n)
+        dotted |= c == u'.';
+    QStringView tail;
+    if (e.kind == FileEntry::YearTxt)
+        tail = u".txt";
+    else if (!dotted)
+        tail = u".DTA";
+    const QStringView year = tail.isEmpty() ? QStringView() : QStringView(m_evs);
+    // Written in place: the buffer keeps its room from one entry to the next.
+    m_name.resize(n.size() + year.size() + tail.size());
+    QChar* out = m_name.data();
+    for (QStringView part : {n, year, tail}) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    }
+    return m_name;
 }
 
 bool RecipeRun::markerIn(const CopyFolder& folder, const QString& name) const
@@ -98,7 +122,7 @@ qint64 RecipeRun::copy(const CopyFolder& fromFolder, const CopyFolder& toFolder,
 void RecipeRun::copyAll(const FileEntry* begin, const FileEntry* end, bool stepEach)
 {
     for (const FileEntry* e = begin; e != end; ++e) {
-        copy(expand(*e));
+        copy(expanded(*e));
         if (stepEach)
             step();
     }

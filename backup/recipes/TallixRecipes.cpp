@@ -185,7 +185,7 @@ void copyPart(RecipeRun& run, std::span<const TallixEntry> part, TallixEntry::Ed
     for (const TallixEntry& e : part) {
         if (e.edition != TallixEntry::Both && e.edition != edition)
             continue;
-        run.copy(run.expand(FileEntry{e.name}));
+        run.copy(run.expanded(FileEntry{e.name}));
         if (e.steps)
             run.step();
     }

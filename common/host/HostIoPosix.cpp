@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,16 +36,6 @@ Stat fromStat(const struct stat& st)
     s.size = st.st_size;
     s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return s;
-}
-
-// Most names are ASCII, which needs no decoder.
-QString decodeName(const char* n)
-{
-    std::size_t len = 0;
-    bool ascii = true;
-    for (; n[len]; ++len)
-        ascii &= static_cast<unsigned char>(n[len]) < 128;
-    return ascii ? QString::fromLatin1(n, qsizetype(len)) : QFile::decodeName(n);
 }
 
 Stat failed()
@@ -80,14 +71,14 @@ FolderHandle openFolder(const QString& hostFolder)
     });
 }
 
-Stat statIn(const FolderHandle& folder, const QString& hostFolder, const QString& name)
+Stat statIn(const FolderHandle& folder, const QString& hostFolder, QStringView name)
 {
     if (!folder)
-        return stat(hostFolder + QLatin1Char('/') + name);
+        return stat(hostFolder + QLatin1Char('/') + name.toString());
     // The hot path of a run: an ASCII name needs no encoder and no allocation.
     char buf[256];
     const qsizetype n = name.size();
-    const char16_t* u = reinterpret_cast<const char16_t*>(name.utf16());
+    const char16_t* u = name.utf16();
     bool ascii = n < qsizetype(sizeof buf);
     for (qsizetype i = 0; ascii && i < n; ++i) {
         ascii = u[i] > 0 && u[i] < 128;
@@ -99,18 +90,20 @@ Stat statIn(const FolderHandle& folder, const QString& hostFolder, const QString
         buf[n] = 0;
         rc = ::fstatat(*folder, buf, &st, 0);
     } else {
-        rc = ::fstatat(*folder, QFile::encodeName(name).constData(), &st, 0);
+        rc = ::fstatat(*folder, QFile::encodeName(name.toString()).constData(), &st, 0);
     }
     if (rc != 0)
         return failed();
     return fromStat(st);
 }
 
-bool list(const QString& hostFolder, const std::function<void(const QString&, EntryKind)>& each)
+bool listViews(const QString& hostFolder, const std::function<void(QStringView, EntryKind)>& each)
 {
     DIR* d = ::opendir(enc(hostFolder).constData());
     if (!d)
         return false;
+    // Most names are ASCII: widened here, without a string of their own.
+    char16_t wide[sizeof(dirent::d_name)];
     while (struct dirent* e = ::readdir(d)) {
         const char* n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -118,10 +111,27 @@ bool list(const QString& hostFolder, const std::function<void(const QString&, En
         const EntryKind kind = e->d_type == DT_DIR   ? EntryKind::Folder
                                : e->d_type == DT_REG ? EntryKind::File
                                                      : EntryKind::Unknown;
-        each(decodeName(n), kind);
+        qsizetype len = 0;
+        bool ascii = true;
+        for (; n[len] && len < qsizetype(std::size(wide)); ++len) {
+            const auto c = static_cast<unsigned char>(n[len]);
+            ascii &= c < 128;
+            wide[len] = char16_t(c);
+        }
+        if (ascii && !n[len])
+            each(QStringView(wide, len), kind);
+        else
+            each(QFile::decodeName(n), kind);
     }
     ::closedir(d);
     return true;
+}
+
+bool list(const QString& hostFolder, const std::function<void(const QString&, EntryKind)>& each)
+{
+    return listViews(hostFolder, [&](QStringView name, EntryKind kind) {
+        each(name.toString(), kind);
+    });
 }
 
 int makeFolder(const QString& hostPath)

@@ -57,9 +57,9 @@ FolderHandle openFolder(const QString&)
     return {};
 }
 
-Stat statIn(const FolderHandle&, const QString& hostFolder, const QString& name)
+Stat statIn(const FolderHandle&, const QString& hostFolder, QStringView name)
 {
-    return stat(hostFolder + QLatin1Char('/') + name);
+    return stat(hostFolder + QLatin1Char('/') + name.toString());
 }
 
 bool list(const QString& hostFolder, const std::function<void(const QString&, EntryKind)>& each)
@@ -72,6 +72,11 @@ bool list(const QString& hostFolder, const std::function<void(const QString&, En
         each(it.fileName(), it.fileInfo().isDir() ? EntryKind::Folder : EntryKind::File);
     }
     return true;
+}
+
+bool listViews(const QString& hostFolder, const std::function<void(QStringView, EntryKind)>& each)
+{
+    return list(hostFolder, [&](const QString& name, EntryKind kind) { each(name, kind); });
 }
 
 int makeFolder(const QString& hostPath)

@@ -267,6 +267,24 @@ void TestFileSystem::listingSpellings()
     l.drop(u"Cegek.dta"_qs);
     l.drop(u"cEGEK.DTA"_qs);
     QVERIFY(l.find(u"cegek.dta"_qs).isNull());
+    // Dropped and entered again: found once more, with facts asked afresh.
+    l.add(u"CEGEK.DTA"_qs);
+    QCOMPARE(l.find(u"cegek.dta"_qs), u"CEGEK.DTA"_qs);
+    QVERIFY(!l.statAt(l.indexOf(u"CEGEK.DTA")));
+
+    // A folder of many names: every one found after the tables have grown,
+    // in either case, and a dropped one no longer.
+    Listing big;
+    for (int i = 0; i < 3000; ++i)
+        big.insert(u"Név%1.DTA"_qs.arg(i));
+    big.drop(u"Név17.DTA"_qs);
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = u"Név%1.DTA"_qs.arg(i);
+        const QString found = big.find(name.toUpper());
+        QCOMPARE(found, i == 17 ? QString() : name);
+    }
+    big.insert(u"NÉV17.dta"_qs);
+    QCOMPARE(big.find(u"név17.DTA"_qs), u"NÉV17.dta"_qs);
 }
 
 void TestFileSystem::createdThroughLayerFoundAfterListing()
