@@ -132,32 +132,19 @@ void SlotTable::resetCounters()
     }
 }
 
-int SlotTable::rowCompanies(Row row) const
+template <typename T>
+T SlotTable::rowSum(Row row, T ListSlot::*field) const
 {
-    int n = 0;
+    T n = 0;
     for (const SlotInfo& s : kSlots)
         if (s.row == row)
-            n += m_slots[s.slot].companies;
+            n += m_slots[s.slot].*field;
     return n;
 }
 
-int SlotTable::rowFiles(Row row) const
-{
-    int n = 0;
-    for (const SlotInfo& s : kSlots)
-        if (s.row == row)
-            n += m_slots[s.slot].files;
-    return n;
-}
-
-double SlotTable::rowBytes(Row row) const
-{
-    double n = 0;
-    for (const SlotInfo& s : kSlots)
-        if (s.row == row)
-            n += m_slots[s.slot].bytes;
-    return n;
-}
+int SlotTable::rowCompanies(Row row) const { return rowSum(row, &ListSlot::companies); }
+int SlotTable::rowFiles(Row row) const { return rowSum(row, &ListSlot::files); }
+double SlotTable::rowBytes(Row row) const { return rowSum(row, &ListSlot::bytes); }
 
 void ReadCompanyList(FileSystem& fs, Messenger& messenger, const QString& siblingFolder,
                      const QString& workFileName, const QString& listFileName, int slot,

@@ -84,6 +84,10 @@ public:
     double rowBytes(Row row) const;
 
 private:
+    // A row's figure: the sum of one field over the row's slots.
+    template <typename T>
+    T rowSum(Row row, T ListSlot::*field) const;
+
     std::array<ListSlot, 26> m_slots{};
 };
 
