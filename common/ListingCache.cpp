@@ -29,16 +29,6 @@ qint64 nowNs()
 
 namespace {
 
-// FNV-1a over the UTF-16 units: names are short, and a seeded hash of their
-// bytes cost more than the look-up it serves.
-size_t exactHash(QStringView name)
-{
-    quint64 h = 14695981039346656037ull;
-    for (QChar c : name)
-        h = (h ^ c.unicode()) * 1099511628211ull;
-    return size_t(h);
-}
-
 // foldName(a) == foldName(b), without making either when both are ASCII.
 bool sameFolded(QStringView a, QStringView b)
 {
@@ -65,12 +55,6 @@ bool sameFolded(QStringView a, QStringView b)
     return true;
 }
 
-// Room for twice the entries, so that a probe meets a free place soon.
-bool needsRoom(const std::vector<qint32>& table, size_t entries)
-{
-    return entries * 2 > table.size();
-}
-
 size_t roomFor(size_t entries)
 {
     size_t n = 16;
@@ -81,48 +65,46 @@ size_t roomFor(size_t entries)
 
 } // namespace
 
-void Listing::place(std::vector<qint32>& table, size_t hash, qint32 entry)
+void Listing::place(size_t hash, qint32 entry)
 {
-    const size_t mask = table.size() - 1;
+    const size_t mask = m_table.size() - 1;
     size_t i = hash & mask;
-    while (table[i] != 0)
+    while (m_table[i] != 0)
         i = (i + 1) & mask;
-    table[i] = entry + 1;
+    m_table[i] = entry + 1;
 }
 
 QStringView Listing::nameAt(int entry) const
 {
     const Entry& e = m_entries[size_t(entry)];
-    return QStringView(m_names).mid(e.at, e.size);
+    return QStringView(m_names.data() + e.at, e.size);
 }
 
 int Listing::exactIndex(QStringView name, size_t hash) const
 {
-    if (m_exact.empty())
+    if (m_table.empty())
         return -1;
-    const size_t mask = m_exact.size() - 1;
-    for (size_t i = hash & mask; m_exact[i] != 0; i = (i + 1) & mask) {
-        const int k = m_exact[i] - 1;
+    const size_t mask = m_table.size() - 1;
+    for (size_t i = hash & mask; m_table[i] != 0; i = (i + 1) & mask) {
+        const int k = m_table[i] - 1;
         const Entry& e = m_entries[size_t(k)];
-        if (!e.gone && e.hash == hash && nameAt(k) == name)
+        if (!e.gone && e.hash == tag(hash) && nameAt(k) == name)
             return k;
     }
     return -1;
 }
 
-int Listing::foldedIndex(QStringView name) const
+int Listing::foldedIndex(QStringView name, size_t hash) const
 {
-    foldPending();
-    if (m_folded.empty())
+    if (m_table.empty())
         return -1;
-    const size_t hash = foldedHash(name);
-    const size_t mask = m_folded.size() - 1;
+    const size_t mask = m_table.size() - 1;
     // The most recently listed spelling wins.
     int best = -1;
-    for (size_t i = hash & mask; m_folded[i] != 0; i = (i + 1) & mask) {
-        const int k = m_folded[i] - 1;
-        if (k > best && !m_entries[size_t(k)].gone && m_foldedHashes[size_t(k)] == hash
-            && sameFolded(nameAt(k), name))
+    for (size_t i = hash & mask; m_table[i] != 0; i = (i + 1) & mask) {
+        const int k = m_table[i] - 1;
+        const Entry& e = m_entries[size_t(k)];
+        if (k > best && !e.gone && e.hash == tag(hash) && sameFolded(nameAt(k), name))
             best = k;
     }
     return best;
@@ -130,94 +112,97 @@ int Listing::foldedIndex(QStringView name) const
 
 int Listing::indexOf(QStringView name) const
 {
-    const int k = exactIndex(name, exactHash(name));
-    return k >= 0 ? k : foldedIndex(name);
+    if (m_table.empty())
+        return -1;
+    const size_t hash = foldedHash(name);
+    const size_t mask = m_table.size() - 1;
+    // One walk of the chain: the exact spelling, or else the last listed of
+    // those that fold alike.
+    int best = -1;
+    for (size_t i = hash & mask; m_table[i] != 0; i = (i + 1) & mask) {
+        const int k = m_table[i] - 1;
+        const Entry& e = m_entries[size_t(k)];
+        if (e.gone || e.hash != tag(hash))
+            continue;
+        const QStringView listed = nameAt(k);
+        if (listed == name)
+            return k;
+        if (k > best && sameFolded(listed, name))
+            best = k;
+    }
+    return best;
 }
 
 QString Listing::find(const QString& name) const
 {
-    if (exactIndex(name, exactHash(name)) >= 0)
-        return name;
-    return findFolded(name);
+    const int k = indexOf(name);
+    if (k < 0)
+        return QString();
+    const QStringView listed = nameAt(k);
+    return listed == name ? name : listed.toString();
 }
 
 QString Listing::findFolded(const QString& name) const
 {
-    const int k = foldedIndex(name);
+    const int k = foldedIndex(name, foldedHash(name));
     return k < 0 ? QString() : nameAt(k).toString();
 }
 
 const hostio::Stat* Listing::statAt(int entry) const
 {
     const Entry& e = m_entries[size_t(entry)];
-    return e.statKnown ? &e.stat : nullptr;
+    return e.stat >= 0 ? &m_stats[size_t(e.stat)] : nullptr;
 }
 
 void Listing::setStatAt(int entry, const hostio::Stat& st)
 {
     Entry& e = m_entries[size_t(entry)];
-    e.stat = st;
-    e.statKnown = true;
-}
-
-void Listing::foldPending() const
-{
-    const size_t from = m_foldedHashes.size();
-    const size_t to = m_entries.size();
-    if (from == to)
-        return;
-    m_foldedHashes.reserve(to);
-    for (size_t k = from; k < to; ++k)
-        m_foldedHashes.push_back(foldedHash(nameAt(int(k))));
-    if (needsRoom(m_folded, to)) {
-        m_folded.assign(roomFor(to), 0);
-        for (size_t k = 0; k < to; ++k)
-            if (!m_entries[k].gone)
-                place(m_folded, m_foldedHashes[k], qint32(k));
+    if (e.stat >= 0) {
+        m_stats[size_t(e.stat)] = st;
         return;
     }
-    for (size_t k = from; k < to; ++k)
-        if (!m_entries[k].gone)
-            place(m_folded, m_foldedHashes[k], qint32(k));
+    e.stat = qint32(m_stats.size());
+    m_stats.push_back(st);
 }
 
 void Listing::add(QStringView name)
 {
     insert(name);
-    const int k = exactIndex(name, exactHash(name));
+    const int k = exactIndex(name, foldedHash(name));
     if (k >= 0)
-        m_entries[size_t(k)].statKnown = false;
+        m_entries[size_t(k)].stat = -1;
 }
 
 void Listing::insert(QStringView name)
 {
-    const size_t hash = exactHash(name);
+    const size_t hash = foldedHash(name);
     if (exactIndex(name, hash) >= 0)
         return;
     Entry e;
-    e.at = m_names.size();
-    e.size = name.size();
-    e.hash = hash;
-    m_names.append(name);
+    e.at = quint32(m_names.size());
+    e.size = quint16(name.size());
+    e.hash = tag(hash);
+    const auto* units = reinterpret_cast<const char16_t*>(name.utf16());
+    m_names.insert(m_names.end(), units, units + name.size());
     m_entries.push_back(e);
     const size_t count = m_entries.size();
-    if (needsRoom(m_exact, count)) {
-        m_exact.assign(roomFor(count), 0);
+    if (count * 2 > m_table.size()) {
+        m_table.assign(roomFor(count), 0);
         for (size_t k = 0; k < count; ++k)
             if (!m_entries[k].gone)
-                place(m_exact, m_entries[k].hash, qint32(k));
+                place(m_entries[k].hash, qint32(k));
     } else {
-        place(m_exact, hash, qint32(count - 1));
+        place(hash, qint32(count - 1));
     }
 }
 
 void Listing::drop(QStringView name)
 {
     // Another spelling of the same name may still be there, and stays.
-    const int k = exactIndex(name, exactHash(name));
+    const int k = exactIndex(name, foldedHash(name));
     if (k >= 0) {
         m_entries[size_t(k)].gone = true;
-        m_entries[size_t(k)].statKnown = false;
+        m_entries[size_t(k)].stat = -1;
     }
 }
 

@@ -14,9 +14,11 @@ namespace vx {
 
 // The names of one host folder, found exactly or without regard to case.
 // The names are kept once, one after another in one text, and found through
-// two tables of their positions: a run reads tens of thousands of names and
-// looks up hundreds of thousands, and a string and a hash node of its own for
-// every name cost it more than the look-ups did.
+// one table of their positions by the hash of the folded name: a run reads
+// tens of thousands of names and looks up hundreds of thousands, and a string
+// and a hash node of its own for every name cost it more than the look-ups
+// did. The exact spelling and the other spellings of a name share their
+// table chain, so that one hash of the name answers both questions.
 struct Listing
 {
     qint64 mtimeNs = 0;
@@ -41,30 +43,28 @@ struct Listing
     void drop(QStringView name);
 
 private:
+    // Kept small: a run holds one for every name of every folder it reads.
     struct Entry
     {
-        qsizetype at = 0;
-        qsizetype size = 0;
-        size_t hash = 0; // of the exact name
+        quint32 at = 0;
+        quint16 size = 0;
         bool gone = false;
-        bool statKnown = false;
-        hostio::Stat stat;
+        quint32 hash = 0; // the low half of the folded name's hash
+        qint32 stat = -1; // into m_stats, when asked
     };
+    // The exact spelling, or -1.
     int exactIndex(QStringView name, size_t hash) const;
-    int foldedIndex(QStringView name) const;
-    void foldPending() const;
-    static void place(std::vector<qint32>& table, size_t hash, qint32 entry);
+    // The last listed spelling that folds alike, the exact one included.
+    int foldedIndex(QStringView name, size_t hash) const;
+    void place(size_t hash, qint32 entry);
+    static quint32 tag(size_t hash) { return quint32(hash); }
 
-    QString m_names;
+    std::vector<char16_t> m_names;
     std::vector<Entry> m_entries;
-    // Open tables of entry numbers plus one (0: free), a power of two long and
-    // never more than half full. Dropped entries stay in them, marked gone.
-    std::vector<qint32> m_exact;
-    // Folded when first needed, by the hash of the folded name: most
-    // look-ups find their name exactly or find nothing, and folding every
-    // name of every folder read cost a run more than its look-ups did.
-    mutable std::vector<qint32> m_folded;
-    mutable std::vector<size_t> m_foldedHashes;
+    std::vector<hostio::Stat> m_stats;
+    // An open table of entry numbers plus one (0: free), a power of two long
+    // and never more than half full. Dropped entries stay in it, marked gone.
+    std::vector<qint32> m_table;
 };
 
 // Host folder listings, read once and answered from. Outside a run a listing

@@ -1,5 +1,7 @@
 #include "common/WinPath.h"
 
+#include <cstring>
+
 namespace vx {
 
 QString foldName(const QString& name)
@@ -129,25 +131,89 @@ bool WinPath::sameAs(const WinPath& other) const
     return m_text == other.m_text || foldName(m_text) == foldName(other.m_text);
 }
 
+namespace {
+
+constexpr quint64 kHigh = 0xFF80FF80FF80FF80ull; // a unit outside ASCII
+
+// Four UTF-16 units of a name in one word.
+quint64 wordAt(const char16_t* p)
+{
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The last one to three units, padded with zeros, which no name holds.
+quint64 tailAt(const char16_t* p, qsizetype count)
+{
+    quint64 w = p[0];
+    if (count > 1)
+        w |= quint64(p[1]) << 16;
+    if (count > 2)
+        w |= quint64(p[2]) << 32;
+    return w;
+}
+
+// The four units of an ASCII word with A..Z made a..z, all at once: a unit
+// below 128 plus 0x3F reaches bit 7 from 'A' on, plus 0x25 from '[' on.
+quint64 lowerAscii(quint64 w)
+{
+    const quint64 fromA = w + 0x003F003F003F003Full;
+    const quint64 pastZ = w + 0x0025002500250025ull;
+    return w | ((fromA & ~pastZ & 0x0080008000800080ull) >> 2);
+}
+
+quint64 mixWord(quint64 h, quint64 w)
+{
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return (h << 29) | (h >> 35);
+}
+
+size_t finish(quint64 h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+// The hash of names already folded, four units a step.
+size_t unitsHash(const char16_t* p, qsizetype n)
+{
+    quint64 h = 0xCBF29CE484222325ull ^ quint64(n);
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4)
+        h = mixWord(h, wordAt(p + i));
+    if (i < n)
+        h = mixWord(h, tailAt(p + i, n - i));
+    return finish(h);
+}
+
+} // namespace
+
 size_t foldedHash(QStringView name)
 {
-    constexpr quint64 kBasis = 14695981039346656037ull;
-    constexpr quint64 kPrime = 1099511628211ull;
-    quint64 h = kBasis;
-    for (QChar c : name) {
-        char16_t u = c.unicode();
-        if (u >= 128) {
-            // The same folding as foldName's, then the same hash of it.
-            h = kBasis;
-            for (QChar d : name.toString().toCaseFolded())
-                h = (h ^ d.unicode()) * kPrime;
-            return size_t(h);
-        }
-        if (u >= u'A' && u <= u'Z')
-            u = char16_t(u + 32);
-        h = (h ^ u) * kPrime;
+    const auto* p = reinterpret_cast<const char16_t*>(name.utf16());
+    const qsizetype n = name.size();
+    quint64 h = 0xCBF29CE484222325ull ^ quint64(n);
+    qsizetype i = 0;
+    quint64 seen = 0; // every unit's high bits, to tell a name outside ASCII
+    for (; i + 4 <= n; i += 4) {
+        const quint64 w = wordAt(p + i);
+        seen |= w;
+        h = mixWord(h, lowerAscii(w));
     }
-    return size_t(h);
+    if (i < n) {
+        const quint64 w = tailAt(p + i, n - i);
+        seen |= w;
+        h = mixWord(h, lowerAscii(w));
+    }
+    if (seen & kHigh) {
+        // The same folding as foldName's, then the same hash of it.
+        const QString folded = name.toString().toCaseFolded();
+        return unitsHash(reinterpret_cast<const char16_t*>(folded.utf16()), folded.size());
+    }
+    return finish(h);
 }
 
 namespace pathtext {
