@@ -247,6 +247,14 @@ FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* 
 
 FileSystem::LastFolder* FileSystem::recentFolder(QStringView folderText) const
 {
+    // The callers mostly pass the very text kept here (a parsed folder is
+    // shared, not copied): the same characters need no comparison.
+    for (LastFolder& r : m_recent) {
+        const QString& kept = r.folder.text();
+        if (r.listing && kept.constData() == folderText.data() && kept.size() == folderText.size()
+            && r.generation == m_cache.generation())
+            return &r;
+    }
     for (LastFolder& r : m_recent) {
         if (r.listing && r.generation == m_cache.generation() && r.folder.text() == folderText)
             return &r;
@@ -254,34 +262,41 @@ FileSystem::LastFolder* FileSystem::recentFolder(QStringView folderText) const
     return nullptr;
 }
 
-FileFacts FileSystem::factsTrusted(const WinPath& folder, QStringView leaf, QString* host) const
+FileSystem::LastFolder* FileSystem::atHand(const WinPath& folder, QStringView leaf,
+                                           QString* host) const
 {
     // Probes come in runs of the same few folders: those are kept at hand.
-    LastFolder* recent = recentFolder(folder.text());
-    if (!recent) {
-        const auto hostFolder = folderHost(folder);
-        if (!hostFolder) {
-            if (host)
-                *host = QString();
-            return {};
-        }
-        auto listed = listingPtr(*hostFolder);
-        if (!listed) {
-            if (host)
-                *host = joinHostName(*hostFolder, leaf);
-            return {};
-        }
-        recent = &m_recent[m_nextRecent++ % m_recent.size()];
-        recent->listing = std::move(listed);
-        recent->folder = folder;
-        recent->host = *hostFolder;
-        recent->handle = hostio::openFolder(*hostFolder);
-        recent->generation = m_cache.generation();
+    if (LastFolder* recent = recentFolder(folder.text()))
+        return recent;
+    const auto hostFolder = folderHost(folder);
+    if (!hostFolder) {
+        if (host)
+            *host = QString();
+        return nullptr;
     }
-    return factsListed(*recent, leaf, host);
+    auto listed = listingPtr(*hostFolder);
+    if (!listed) {
+        if (host)
+            *host = joinHostName(*hostFolder, leaf);
+        return nullptr;
+    }
+    LastFolder* recent = &m_recent[m_nextRecent++ % m_recent.size()];
+    recent->listing = std::move(listed);
+    recent->folder = folder;
+    recent->host = *hostFolder;
+    recent->handle = hostio::openFolder(*hostFolder);
+    recent->generation = m_cache.generation();
+    return recent;
 }
 
-FileFacts FileSystem::factsListed(const LastFolder& last, QStringView leaf, QString* host) const
+FileFacts FileSystem::factsTrusted(const WinPath& folder, QStringView leaf, QString* host) const
+{
+    const LastFolder* at = atHand(folder, leaf, host);
+    return at ? factsListed(*at, leaf, host) : FileFacts{};
+}
+
+FileFacts FileSystem::factsListed(const LastFolder& last, QStringView leaf, QString* host,
+                                  QStringView* actualName) const
 {
     Listing& l = *last.listing;
     const int entry = l.indexOf(leaf);
@@ -293,6 +308,8 @@ FileFacts FileSystem::factsListed(const LastFolder& last, QStringView leaf, QStr
     const QStringView actual = l.nameAt(entry);
     if (host)
         *host = joinHostName(last.host, actual);
+    if (actualName)
+        *actualName = actual;
     if (const hostio::Stat* cached = l.statAt(entry))
         return toFacts(*cached);
     const hostio::Stat st = hostio::statIn(last.handle, last.host, actual);
@@ -366,6 +383,20 @@ FileFacts FileSystem::facts(const QString& pathText) const
 
 bool FileSystem::opensReadWrite(const WinPath& folder, QStringView name) const
 {
+    QStringView leaf(name);
+    if (leaf.startsWith(u'\\'))
+        leaf = leaf.mid(1);
+    if (trusting() && isPlainName(leaf) && !folder.isNull()) {
+        // Opened through the folder held at hand, by its name alone: a run
+        // asks this of every company-year's marker.
+        const LastFolder* at = atHand(folder, leaf, nullptr);
+        if (!at)
+            return false;
+        QStringView actual;
+        const FileFacts f = factsListed(*at, leaf, nullptr, &actual);
+        return f.exists && !f.isFolder && !f.readOnly
+               && hostio::canOpenIn(at->handle, at->host, actual, true);
+    }
     QString host;
     const FileFacts f = factsIn(folder, name, &host);
     return f.exists && !f.isFolder && !f.readOnly && hostio::canOpen(host, true);

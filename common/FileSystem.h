@@ -151,8 +151,14 @@ private:
     std::shared_ptr<Listing> listingPtr(const QString& hostFolder) const;
     struct LastFolder;
     LastFolder* recentFolder(QStringView folderText) const;
+    // The listing and handle of a folder, kept among the recent ones; null
+    // when the folder is not there or cannot be read (*host then says where
+    // the name would be).
+    LastFolder* atHand(const WinPath& folder, QStringView leaf, QString* host) const;
     FileFacts factsTrusted(const WinPath& folder, QStringView leaf, QString* host) const;
-    FileFacts factsListed(const LastFolder& last, QStringView leaf, QString* host) const;
+    // *actualName: the name as the folder spells it, when it is there.
+    FileFacts factsListed(const LastFolder& last, QStringView leaf, QString* host,
+                          QStringView* actualName = nullptr) const;
     std::optional<QString> resolveFolder(const WinPath& p, qsizetype count) const;
     std::optional<QString> findName(const QString& hostFolder, const QString& name) const;
     std::optional<QString> folderHost(const WinPath& folder) const;
@@ -177,8 +183,10 @@ private:
         hostio::FolderHandle handle;
         quint64 generation = 0;
     };
-    // A backup run alternates between a source and a target folder.
-    mutable std::array<LastFolder, 4> m_recent;
+    // A backup run alternates between a source and a target folder, and a
+    // recipe between a company's folder and its year's; a folder that drops
+    // out is opened again when it comes back.
+    mutable std::array<LastFolder, 8> m_recent;
     mutable unsigned m_nextRecent = 0;
     void forgetRecent() const { m_recent = {}; }
 };

@@ -50,6 +50,9 @@ int flushFileSystem(const QString& hostFolder);
 qint64 freeBytes(const QString& hostFolder);
 // Whether the file opens (sharing reading and writing), then closes it again.
 bool canOpen(const QString& hostPath, bool readWrite);
+// The same for a name in a folder held open, asked by the name alone.
+bool canOpenIn(const FolderHandle& folder, const QString& hostFolder, QStringView name,
+               bool readWrite);
 
 // Makes a write beyond the process's file-size limit fail with an error
 // instead of ending the process.

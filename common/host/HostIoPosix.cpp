@@ -71,28 +71,42 @@ FolderHandle openFolder(const QString& hostFolder)
     });
 }
 
+namespace {
+
+// A name in a host folder as the system takes it. The hot path of a run: an
+// ASCII name needs no encoder and no allocation.
+class NameBytes
+{
+public:
+    explicit NameBytes(QStringView name)
+    {
+        const qsizetype n = name.size();
+        const char16_t* u = name.utf16();
+        bool ascii = n < qsizetype(sizeof m_buf);
+        for (qsizetype i = 0; ascii && i < n; ++i) {
+            ascii = u[i] > 0 && u[i] < 128;
+            m_buf[i] = char(u[i]);
+        }
+        if (ascii)
+            m_buf[n] = 0;
+        else
+            m_encoded = QFile::encodeName(name.toString());
+    }
+    const char* data() const { return m_encoded.isNull() ? m_buf : m_encoded.constData(); }
+
+private:
+    char m_buf[256];
+    QByteArray m_encoded;
+};
+
+} // namespace
+
 Stat statIn(const FolderHandle& folder, const QString& hostFolder, QStringView name)
 {
     if (!folder)
         return stat(hostFolder + QLatin1Char('/') + name.toString());
-    // The hot path of a run: an ASCII name needs no encoder and no allocation.
-    char buf[256];
-    const qsizetype n = name.size();
-    const char16_t* u = name.utf16();
-    bool ascii = n < qsizetype(sizeof buf);
-    for (qsizetype i = 0; ascii && i < n; ++i) {
-        ascii = u[i] > 0 && u[i] < 128;
-        buf[i] = char(u[i]);
-    }
     struct stat st;
-    int rc;
-    if (ascii) {
-        buf[n] = 0;
-        rc = ::fstatat(*folder, buf, &st, 0);
-    } else {
-        rc = ::fstatat(*folder, QFile::encodeName(name.toString()).constData(), &st, 0);
-    }
-    if (rc != 0)
+    if (::fstatat(*folder, NameBytes(name).data(), &st, 0) != 0)
         return failed();
     return fromStat(st);
 }
@@ -178,6 +192,19 @@ qint64 freeBytes(const QString& hostFolder)
 bool canOpen(const QString& hostPath, bool readWrite)
 {
     const int fd = ::open(enc(hostPath).constData(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool canOpenIn(const FolderHandle& folder, const QString& hostFolder, QStringView name,
+               bool readWrite)
+{
+    if (!folder)
+        return canOpen(hostFolder + QLatin1Char('/') + name.toString(), readWrite);
+    const int fd =
+        ::openat(*folder, NameBytes(name).data(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return false;
     ::close(fd);

@@ -125,6 +125,11 @@ bool canOpen(const QString& hostPath, bool readWrite)
     return true;
 }
 
+bool canOpenIn(const FolderHandle&, const QString& hostFolder, QStringView name, bool readWrite)
+{
+    return canOpen(hostFolder + QLatin1Char('/') + name.toString(), readWrite);
+}
+
 void ignoreFileSizeSignal() {}
 
 namespace sys {
