@@ -58,8 +58,13 @@ qint64 RecordReader::count() const
 
 bool RecordReader::next()
 {
-    if (m_file.atEnd())
+    if (!m_file.isOpen())
         return false;
+    if (m_file.pos() >= m_end) {
+        m_end = m_file.size();
+        if (m_file.pos() >= m_end)
+            return false;
+    }
     m_file.readExactly(m_record.data(), m_size);
     return true;
 }

@@ -32,6 +32,10 @@ public:
 private:
     WinFile& m_file;
     int m_size;
+    // Where the file ended when last asked: asked again only on reaching it,
+    // so that a list read record by record costs no question per record and
+    // records added meanwhile are still read.
+    qint64 m_end = -1;
     QByteArray m_record;
 };
 
