@@ -67,11 +67,6 @@ const Listing* FileSystem::listing(const QString& hostFolder) const
     return m_cache.get(hostFolder).get();
 }
 
-std::shared_ptr<Listing> FileSystem::listingPtr(const QString& hostFolder) const
-{
-    return m_cache.get(hostFolder);
-}
-
 std::optional<QString> FileSystem::findName(const QString& hostFolder, const QString& name) const
 {
     const Listing* l = listing(hostFolder);
@@ -112,7 +107,8 @@ std::optional<QString> FileSystem::resolveFolder(const WinPath& p, qsizetype cou
     return host;
 }
 
-QString FileSystem::resolveHost(const WinPath& p, bool mustExist, int* error) const
+QString FileSystem::resolveHost(const WinPath& p, bool mustExist, int* error,
+                                hostio::Stat* asked) const
 {
     auto fail = [&](int code) {
         if (error)
@@ -146,8 +142,12 @@ QString FileSystem::resolveHost(const WinPath& p, bool mustExist, int* error) co
         }
         const QString& leaf = parts.last();
         const QString exact = joinHost(host, leaf);
-        if (hostio::stat(exact).ok)
+        const hostio::Stat st = hostio::stat(exact);
+        if (st.ok) {
+            if (asked)
+                *asked = st;
             return exact;
+        }
         const Listing* l = listing(host);
         if (!l && !retried) {
             // A remembered folder that has gone (taken away by another
@@ -192,8 +192,9 @@ std::optional<QString> FileSystem::folderHost(const WinPath& folder) const
             return it.value();
         m_folderHosts.remove(key);
     }
-    const QString host = resolveHost(folder, true);
-    if (host.isNull() || !hostio::stat(host).isDir) {
+    hostio::Stat asked;
+    const QString host = resolveHost(folder, true, nullptr, &asked);
+    if (host.isNull() || !(asked.ok ? asked : hostio::stat(host)).isDir) {
         if (trusting())
             m_folderHosts.insert(key, QString());
         return std::nullopt;
@@ -274,7 +275,9 @@ FileSystem::LastFolder* FileSystem::atHand(const WinPath& folder, QStringView le
             *host = QString();
         return nullptr;
     }
-    auto listed = listingPtr(*hostFolder);
+    // Opened once: the listing is read and the files are asked through it.
+    hostio::FolderHandle handle = hostio::openFolder(*hostFolder);
+    auto listed = m_cache.get(*hostFolder, handle);
     if (!listed) {
         if (host)
             *host = joinHostName(*hostFolder, leaf);
@@ -284,7 +287,7 @@ FileSystem::LastFolder* FileSystem::atHand(const WinPath& folder, QStringView le
     recent->listing = std::move(listed);
     recent->folder = folder;
     recent->host = *hostFolder;
-    recent->handle = hostio::openFolder(*hostFolder);
+    recent->handle = std::move(handle);
     recent->generation = m_cache.generation();
     return recent;
 }

@@ -142,13 +142,14 @@ public:
     // a live writer holds; returns how many went.
     int removeLeftoverTemps(const QString& folderText);
 
-    // Resolution for an already parsed path; error tells why it failed.
-    QString resolveHost(const WinPath& p, bool mustExist, int* error = nullptr) const;
+    // Resolution for an already parsed path; error tells why it failed, and
+    // *asked holds the facts of the path when they were asked on the way.
+    QString resolveHost(const WinPath& p, bool mustExist, int* error = nullptr,
+                        hostio::Stat* asked = nullptr) const;
 
 private:
     friend class TempWrite;
     const Listing* listing(const QString& hostFolder) const;
-    std::shared_ptr<Listing> listingPtr(const QString& hostFolder) const;
     struct LastFolder;
     LastFolder* recentFolder(QStringView folderText) const;
     // The listing and handle of a folder, kept among the recent ones; null

@@ -25,6 +25,8 @@ Stat stat(const QString& hostPath);
 using FolderHandle = std::shared_ptr<int>;
 FolderHandle openFolder(const QString& hostFolder);
 Stat statIn(const FolderHandle& folder, const QString& hostFolder, QStringView name);
+// The facts of the held folder itself (asked by its path when none is held).
+Stat statOf(const FolderHandle& folder, const QString& hostFolder);
 
 enum class EntryKind { Unknown, File, Folder };
 // Calls each for every name but "." and ".."; the kind when the listing tells
@@ -33,6 +35,9 @@ bool list(const QString& hostFolder, const std::function<void(const QString&, En
 // The same with each name lent as a view for the call alone: a listing that
 // keeps its names in one text of its own makes no string per name.
 bool listViews(const QString& hostFolder, const std::function<void(QStringView, EntryKind)>& each);
+// The same through the held folder, without walking its path again.
+bool listViews(const FolderHandle& folder, const QString& hostFolder,
+               const std::function<void(QStringView, EntryKind)>& each);
 
 int makeFolder(const QString& hostPath);      // 0 or the error
 int removeFile(const QString& hostPath);      // 0 or the error

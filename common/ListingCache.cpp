@@ -206,12 +206,13 @@ void Listing::drop(QStringView name)
     }
 }
 
-std::shared_ptr<Listing> ListingCache::get(const QString& hostFolder)
+std::shared_ptr<Listing> ListingCache::get(const QString& hostFolder,
+                                           const hostio::FolderHandle& held)
 {
     auto it = m_listings.find(hostFolder);
     if (trusting() && it != m_listings.end() && it.value()->checkedIn == m_generation)
         return it.value();
-    const hostio::Stat st = hostio::stat(hostFolder);
+    const hostio::Stat st = hostio::statOf(held, hostFolder);
     if (!st.ok || !st.isDir) {
         m_listings.remove(hostFolder);
         return {};
@@ -223,7 +224,8 @@ std::shared_ptr<Listing> ListingCache::get(const QString& hostFolder)
     const qint64 readAt = nowNs();
     auto l = std::make_shared<Listing>();
     l->mtimeNs = st.mtimeNs;
-    if (!hostio::listViews(hostFolder, [&](QStringView n, hostio::EntryKind) { l->insert(n); }))
+    if (!hostio::listViews(held, hostFolder,
+                           [&](QStringView n, hostio::EntryKind) { l->insert(n); }))
         return {};
     l->racy = st.mtimeNs >= readAt - racyWindowNs(st.mtimeNs);
     l->checkedIn = m_generation;

@@ -74,8 +74,9 @@ private:
 class ListingCache
 {
 public:
-    // Null when the folder is not there or cannot be read.
-    std::shared_ptr<Listing> get(const QString& hostFolder);
+    // Null when the folder is not there or cannot be read. A folder the
+    // caller holds open is asked through its handle.
+    std::shared_ptr<Listing> get(const QString& hostFolder, const hostio::FolderHandle& held = {});
     // The program itself created `name` in a host folder.
     void noteCreated(const QString& hostFolder, const QString& name);
     // The program itself created, replaced or deleted a host file.

@@ -111,9 +111,11 @@ Stat statIn(const FolderHandle& folder, const QString& hostFolder, QStringView n
     return fromStat(st);
 }
 
-bool listViews(const QString& hostFolder, const std::function<void(QStringView, EntryKind)>& each)
+namespace {
+
+// Reads an open folder, then closes it.
+bool readFolder(DIR* d, const std::function<void(QStringView, EntryKind)>& each)
 {
-    DIR* d = ::opendir(enc(hostFolder).constData());
     if (!d)
         return false;
     // Most names are ASCII: widened here, without a string of their own.
@@ -139,6 +141,38 @@ bool listViews(const QString& hostFolder, const std::function<void(QStringView, 
     }
     ::closedir(d);
     return true;
+}
+
+} // namespace
+
+bool listViews(const QString& hostFolder, const std::function<void(QStringView, EntryKind)>& each)
+{
+    return readFolder(::opendir(enc(hostFolder).constData()), each);
+}
+
+bool listViews(const FolderHandle& folder, const QString& hostFolder,
+               const std::function<void(QStringView, EntryKind)>& each)
+{
+    if (!folder)
+        return listViews(hostFolder, each);
+    // The held folder is opened for the reading by "." alone.
+    const int fd = ::openat(*folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* d = ::fdopendir(fd);
+    if (!d)
+        ::close(fd);
+    return readFolder(d, each);
+}
+
+Stat statOf(const FolderHandle& folder, const QString& hostFolder)
+{
+    if (!folder)
+        return stat(hostFolder);
+    struct stat st;
+    if (::fstat(*folder, &st) != 0)
+        return failed();
+    return fromStat(st);
 }
 
 bool list(const QString& hostFolder, const std::function<void(const QString&, EntryKind)>& each)

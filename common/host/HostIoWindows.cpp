@@ -74,6 +74,17 @@ bool list(const QString& hostFolder, const std::function<void(const QString&, En
     return true;
 }
 
+Stat statOf(const FolderHandle&, const QString& hostFolder)
+{
+    return stat(hostFolder);
+}
+
+bool listViews(const FolderHandle&, const QString& hostFolder,
+               const std::function<void(QStringView, EntryKind)>& each)
+{
+    return listViews(hostFolder, each);
+}
+
 bool listViews(const QString& hostFolder, const std::function<void(QStringView, EntryKind)>& each)
 {
     return list(hostFolder, [&](const QString& name, EntryKind kind) { each(name, kind); });
