@@ -5,6 +5,8 @@
 #include "common/RecordFile.h"
 #include "common/WinFile.h"
 
+#include <QStringBuilder>
+
 #include <array>
 #include <iterator>
 
@@ -69,9 +71,9 @@ bool LEDRAWINment(BackupEngine& engine, const QString& konyvtar, const QString& 
         while (records.next()) {
             const QString nn =
                 PadLeftZeros(QString::number(record::int32At(records.record(), 0)), 2);
-            run.copy(QStringLiteral("\\DP") + nn + evs + QStringLiteral(".DTA"));
-            run.copy(QStringLiteral("\\XE20DP") + nn + evs + QStringLiteral(".DTA"));
-            run.copy(QStringLiteral("\\DC") + nn + evs + QStringLiteral(".DTA"));
+            run.copy(u"\\DP" % nn % evs % u".DTA");
+            run.copy(u"\\XE20DP" % nn % evs % u".DTA");
+            run.copy(u"\\DC" % nn % evs % u".DTA");
         }
     }
     run.finish();

@@ -6,6 +6,8 @@
 #include "common/DFuggvenyek.h"
 #include "common/FileSystem.h"
 
+#include <QStringBuilder>
+
 namespace vx::backup {
 
 using tables::PayrixEntry;
@@ -98,18 +100,34 @@ int yearSlot(int year)
     return year == 2011 ? 8 : year - 2000;
 }
 
+// The monthly names, month by month in the prefixes' order: they carry no
+// year, so they are made once for every company-year.
+const QStringList& monthlyNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (int m = 1; m <= 12; ++m) {
+            const QString mm = PadLeftZeros(QString::number(m), 2) + QStringLiteral(".DTA");
+            for (const char16_t* prefix : kMonthlyPrefixes)
+                out.append(QStringView(prefix) % mm);
+        }
+        return out;
+    }();
+    return names;
+}
+
 // Monthly files carry no year; only those that exist are handed over, and
 // every month is one bar step whatever it holds.
 void monthlyGroup(RecipeRun& run, const CopyFolder& ys, const CopyFolder& yt)
 {
     FileSystem& fs = run.engine().fs();
-    for (int m = 1; m <= 12; ++m) {
-        const QString mm = PadLeftZeros(QString::number(m), 2) + QStringLiteral(".DTA");
-        for (const char16_t* prefix : kMonthlyPrefixes) {
-            const QString name = QString::fromUtf16(prefix) + mm;
-            const FileFacts f = fs.factsIn(ys.path, name);
+    const QStringList& names = monthlyNames();
+    const qsizetype perMonth = qsizetype(std::size(kMonthlyPrefixes));
+    for (qsizetype at = 0; at < names.size(); at += perMonth) {
+        for (qsizetype i = at; i < at + perMonth; ++i) {
+            const FileFacts f = fs.factsIn(ys.path, names.at(i));
             if (f.exists && !f.isFolder)
-                run.copy(ys, yt, name);
+                run.copy(ys, yt, names.at(i));
         }
         run.step();
     }
@@ -172,20 +190,23 @@ bool PAYRIXwinmentYear(int year, BackupEngine& engine, const QString& konyvtar,
             monthlyGroup(run, ys, yt);
             continue;
         }
-        const QString name = e.kind == PayrixEntry::MemberYear
-                                 ? QString::fromUtf16(e.name) + j + QStringLiteral(".DTA")
-                                 : run.expand(FileEntry{e.name});
-        switch (where) {
-        case 'C':
-            run.copy(c, ct, name);
-            break;
-        case 'X': // company-level file kept in each year's backup folder
-            run.copy(c, yt, name);
-            break;
-        default:
-            run.copy(ys, yt, name);
-            break;
-        }
+        const auto copy = [&](const QString& name) {
+            switch (where) {
+            case 'C':
+                run.copy(c, ct, name);
+                break;
+            case 'X': // company-level file kept in each year's backup folder
+                run.copy(c, yt, name);
+                break;
+            default:
+                run.copy(ys, yt, name);
+                break;
+            }
+        };
+        if (e.kind == PayrixEntry::MemberYear)
+            copy(QStringView(e.name) % j % u".DTA");
+        else
+            copy(run.expanded(FileEntry{e.name}));
         if (where != 'y')
             run.step();
     }

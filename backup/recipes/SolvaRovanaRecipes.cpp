@@ -7,6 +7,8 @@
 #include "common/RecordFile.h"
 #include "common/WinFile.h"
 
+#include <QStringBuilder>
+
 #include <optional>
 
 namespace vx::backup {
@@ -73,9 +75,9 @@ bool SVWment(BackupEngine& engine, const QString& konyvtar, const QString& celko
         const QString tail = evs + QStringLiteral(".DTA");
         while (reader->next()) {
             const QString nnn = entryNumber(reader->record());
-            run.copy(QStringLiteral("\\P") + nnn + tail);
+            run.copy(u"\\P" % nnn % tail);
             run.step();
-            run.copy(QStringLiteral("\\C") + nnn + tail);
+            run.copy(u"\\C" % nnn % tail);
             run.step();
         }
     }
@@ -102,8 +104,7 @@ bool RVWment(BackupEngine& engine, const QString& konyvtar, const QString& celko
     run.addMaximum(int(reader.count()));
     while (reader.next()) {
         // The year comes first in these names: \2019M007.DTA.
-        run.copy(QLatin1Char('\\') + evs + QLatin1Char('M') + entryNumber(reader.record())
-                 + QStringLiteral(".DTA"));
+        run.copy(u'\\' % evs % u'M' % entryNumber(reader.record()) % u".DTA");
         run.addFiles(1);
     }
     list.close();

@@ -6,6 +6,8 @@
 #include "common/RecordFile.h"
 #include "common/WinFile.h"
 
+#include <QStringBuilder>
+
 namespace vx::backup {
 
 using tables::TallixEntry;
@@ -180,6 +182,18 @@ constexpr int kPlisName2 = 99;
 // 21 characters whatever the length byte says.
 constexpr int kPlisNameCut = 21;
 
+// "\RHT01.DTA" .. "\RHT20.DTA": made once for every company-year.
+const QStringList& rhtNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (int n = 1; n <= 20; ++n)
+            out.append(u"\\RHT" % PadLeftZeros(QString::number(n), 2) % u".DTA");
+        return out;
+    }();
+    return names;
+}
+
 void copyPart(RecipeRun& run, std::span<const TallixEntry> part, TallixEntry::Edition edition)
 {
     for (const TallixEntry& e : part) {
@@ -201,15 +215,14 @@ void warehouseGroup(RecipeRun& run)
     const QString& evs = run.evs();
     while (reader.next()) {
         const QString w = record::shortText(reader.record(), 0, kWarehouseRecord - 1);
-        const QString ext = QStringLiteral(".DTA");
         // "\rny" + the code is cut to 7 characters: codes sharing their first
         // three characters share one file.
         const QString names[] = {
-            QStringLiteral("\\R") + evs + w + ext,
-            (QStringLiteral("\\rny") + w).left(7) + ext,
-            QStringLiteral("\\A") + evs + w + ext,
-            QStringLiteral("\\K") + evs + w + ext,
-            QStringLiteral("\\L") + evs + w + ext,
+            u"\\R" % evs % w % u".DTA",
+            u"\\rny" % QStringView(w).left(3) % u".DTA",
+            u"\\A" % evs % w % u".DTA",
+            u"\\K" % evs % w % u".DTA",
+            u"\\L" % evs % w % u".DTA",
         };
         for (const QString& n : names) {
             run.copy(n);
@@ -230,7 +243,7 @@ void ptGroup(RecipeRun& run)
         const QString nnn =
             PadLeftZeros(QString::number(record::int32At(reader.record(), 0)), 3);
         for (const char16_t* prefix : {u"\\A", u"\\V", u"\\K", u"\\T", u"\\V2_"})
-            run.copy(QString::fromUtf16(prefix) + nnn + tail);
+            run.copy(QStringView(prefix) % nnn % tail);
     }
 }
 
@@ -262,8 +275,8 @@ bool tallixRecipe(BackupEngine& engine, int slot, TallixEntry::Edition edition,
     copyPart(run, table.first(tables::kTallixFirstPart), edition);
     warehouseGroup(run);
     copyPart(run, table.subspan(tables::kTallixFirstPart), edition);
-    for (int n = 1; n <= 20; ++n)
-        run.copy(QStringLiteral("\\RHT") + PadLeftZeros(QString::number(n), 2) + QStringLiteral(".DTA"));
+    for (const QString& name : rhtNames())
+        run.copy(name);
     ptGroup(run);
     plisGroup(run);
     run.finish();
