@@ -1,7 +1,9 @@
 #include "common/FileSystem.h"
 #include "common/IoError.h"
+#include "common/RecordFile.h"
 #include "common/RecordLayout.h"
 #include "common/RecordStore.h"
+#include "common/WinFile.h"
 #include "tests/support/TempPrefix.h"
 
 #include <QFile>
@@ -125,6 +127,36 @@ private Q_SLOTS:
         QCOMPARE(numbers(store.readAll()), (QList<qint32>{1, 20, 3}));
         QVERIFY_THROWS_EXCEPTION(IoError, store.read(3));
         QVERIFY_THROWS_EXCEPTION(IoError, store.write(3, r));
+    }
+
+    // A list read record by record: a record added while it is read is read
+    // too, and a torn last record stops the run with the file named.
+    void readerFollowsTheFile()
+    {
+        test::TempPrefix prefix;
+        FileSystem fs(prefix.driveMap());
+        const QString host = prefix.write(kFile, records({1, 2}));
+        WinFile file;
+        QVERIFY(file.open(fs, kFile, WinFile::Read));
+        RecordReader reader(file, kSmall.size());
+        QList<qint32> seen;
+        QVERIFY(reader.next());
+        seen << Record(kSmall, reader.record()).int32("num");
+        QFile other(host);
+        QVERIFY(other.open(QIODevice::Append));
+        other.write(records({3}));
+        other.close();
+        while (reader.next())
+            seen << Record(kSmall, reader.record()).int32("num");
+        QCOMPARE(seen, (QList<qint32>{1, 2, 3}));
+        QVERIFY(!reader.next());
+
+        prefix.write(kFile, records({1}) + QByteArray("torn"));
+        WinFile torn;
+        QVERIFY(torn.open(fs, kFile, WinFile::Read));
+        RecordReader tornReader(torn, kSmall.size());
+        QVERIFY(tornReader.next());
+        QVERIFY_THROWS_EXCEPTION(IoError, tornReader.next());
     }
 
     void damagedTail()
