@@ -127,7 +127,7 @@ void monthlyGroup(RecipeRun& run, const CopyFolder& ys, const CopyFolder& yt)
         for (qsizetype i = at; i < at + perMonth; ++i) {
             const FileFacts f = fs.factsIn(ys.path, names.at(i));
             if (f.exists && !f.isFolder)
-                run.copy(ys, yt, names.at(i));
+                run.copyFixed(ys, yt, names.at(i));
         }
         run.step();
     }
@@ -178,7 +178,7 @@ bool PAYRIXwinmentYear(int year, BackupEngine& engine, const QString& konyvtar,
     const CopyFolder& c = run.sourceFolder();
     const CopyFolder& ct = run.targetFolder();
     const CopyFolder ys = run.folder(WinPath::join(c.text, j));
-    const CopyFolder yt = run.folder(WinPath::join(ct.text, j));
+    const CopyFolder yt = run.targetSide(WinPath::join(ct.text, j));
     if (!run.markerIn(ys, run.yearFile(QStringLiteral("\\JOGC"))))
         return false;
     run.announce(kMembers[member].n);
@@ -193,13 +193,13 @@ bool PAYRIXwinmentYear(int year, BackupEngine& engine, const QString& konyvtar,
         const auto copy = [&](const QString& name) {
             switch (where) {
             case 'C':
-                run.copy(c, ct, name);
+                run.copyFixed(c, ct, name);
                 break;
             case 'X': // company-level file kept in each year's backup folder
-                run.copy(c, yt, name);
+                run.copyFixed(c, yt, name);
                 break;
             default:
-                run.copy(ys, yt, name);
+                run.copyFixed(ys, yt, name);
                 break;
             }
         };

@@ -38,6 +38,9 @@ public:
     const QString& target() const { return m_target.text; }
     // A folder of the company-year's copies, parsed once for all its files.
     CopyFolder folder(const QString& text) const;
+    // The same for a folder on the backup's side, parsed only when the run
+    // stores.
+    CopyFolder targetSide(const QString& text) const;
     const CopyFolder& sourceFolder() const { return m_source; }
     const CopyFolder& targetFolder() const { return m_target; }
     const QString& evs() const { return m_evs; }
@@ -66,6 +69,12 @@ public:
     // ("..") is refused: nothing is copied and 0 is returned.
     qint64 copy(const QString& name) { return copy(m_source, m_target, name); }
     qint64 copy(const CopyFolder& fromFolder, const CopyFolder& toFolder, const QString& name);
+    // The same for a name of the recipe's own tables (a year put in at most),
+    // which climbs out of nothing and is not checked: a run hands over tens
+    // of thousands of them.
+    qint64 copyFixed(const QString& name) { return copyFixed(m_source, m_target, name); }
+    qint64 copyFixed(const CopyFolder& fromFolder, const CopyFolder& toFolder,
+                     const QString& name);
     void copyAll(const FileEntry* begin, const FileEntry* end, bool stepEach = true);
 
     // Opens a list file of the company-year for reading and writing. With

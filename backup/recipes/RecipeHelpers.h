@@ -11,7 +11,7 @@ namespace vx::backup {
 inline void copyAllButLastStep(RecipeRun& run, std::span<const FileEntry> list)
 {
     for (std::size_t i = 0; i < list.size(); ++i) {
-        run.copy(run.expanded(list[i]));
+        run.copyFixed(run.expanded(list[i]));
         if (i + 1 < list.size())
             run.step();
     }

@@ -30,14 +30,20 @@ bool isSafeEntryName(const QString& name)
 RecipeRun::RecipeRun(BackupEngine& engine, int slot, const QString& konyvtar,
                      const QString& celkonyvtar, const QString& evs, bool tarol)
     : m_engine(engine), m_slot(slot),
-      m_source(folder(engine.slots[slot].workFolder + konyvtar)),
-      m_target(folder(celkonyvtar + konyvtar)), m_evs(evs), m_tarol(tarol)
+      m_source(folder(engine.slots[slot].workFolder + konyvtar)), m_evs(evs), m_tarol(tarol)
 {
+    m_target = targetSide(celkonyvtar + konyvtar);
 }
 
 CopyFolder RecipeRun::folder(const QString& text) const
 {
     return m_engine.copyFolder(text);
+}
+
+CopyFolder RecipeRun::targetSide(const QString& text) const
+{
+    // An analysis never looks at the backup's side: its text is enough.
+    return m_tarol ? folder(text) : CopyFolder{text, WinPath()};
 }
 
 QString RecipeRun::yearFile(const QString& prefix) const
@@ -114,6 +120,12 @@ qint64 RecipeRun::copy(const CopyFolder& fromFolder, const CopyFolder& toFolder,
 {
     if (!isSafeEntryName(name))
         return 0;
+    return copyFixed(fromFolder, toFolder, name);
+}
+
+qint64 RecipeRun::copyFixed(const CopyFolder& fromFolder, const CopyFolder& toFolder,
+                            const QString& name)
+{
     const qint64 size = m_engine.EgyFileMasolas(fromFolder, toFolder, name, m_tarol);
     m_engine.slots[m_slot].bytes += double(size);
     return size;
@@ -122,7 +134,7 @@ qint64 RecipeRun::copy(const CopyFolder& fromFolder, const CopyFolder& toFolder,
 void RecipeRun::copyAll(const FileEntry* begin, const FileEntry* end, bool stepEach)
 {
     for (const FileEntry* e = begin; e != end; ++e) {
-        copy(expanded(*e));
+        copyFixed(expanded(*e));
         if (stepEach)
             step();
     }

@@ -199,7 +199,7 @@ void copyPart(RecipeRun& run, std::span<const TallixEntry> part, TallixEntry::Ed
     for (const TallixEntry& e : part) {
         if (e.edition != TallixEntry::Both && e.edition != edition)
             continue;
-        run.copy(run.expanded(FileEntry{e.name}));
+        run.copyFixed(run.expanded(FileEntry{e.name}));
         if (e.steps)
             run.step();
     }
@@ -276,7 +276,7 @@ bool tallixRecipe(BackupEngine& engine, int slot, TallixEntry::Edition edition,
     warehouseGroup(run);
     copyPart(run, table.subspan(tables::kTallixFirstPart), edition);
     for (const QString& name : rhtNames())
-        run.copy(name);
+        run.copyFixed(name);
     ptGroup(run);
     plisGroup(run);
     run.finish();
