@@ -249,12 +249,20 @@ FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* 
 FileSystem::LastFolder* FileSystem::recentFolder(QStringView folderText) const
 {
     // The callers mostly pass the very text kept here (a parsed folder is
-    // shared, not copied): the same characters need no comparison.
-    for (LastFolder& r : m_recent) {
+    // shared, not copied): the same characters need no comparison. Most
+    // probes ask the folder the one before asked.
+    const auto same = [&](const LastFolder& r) {
         const QString& kept = r.folder.text();
-        if (r.listing && kept.constData() == folderText.data() && kept.size() == folderText.size()
-            && r.generation == m_cache.generation())
-            return &r;
+        return r.listing && kept.constData() == folderText.data()
+               && kept.size() == folderText.size() && r.generation == m_cache.generation();
+    };
+    if (same(m_recent[m_lastRecent]))
+        return &m_recent[m_lastRecent];
+    for (unsigned i = 0; i < m_recent.size(); ++i) {
+        if (same(m_recent[i])) {
+            m_lastRecent = i;
+            return &m_recent[i];
+        }
     }
     for (LastFolder& r : m_recent) {
         if (r.listing && r.generation == m_cache.generation() && r.folder.text() == folderText)

@@ -189,6 +189,7 @@ private:
     // out is opened again when it comes back.
     mutable std::array<LastFolder, 8> m_recent;
     mutable unsigned m_nextRecent = 0;
+    mutable unsigned m_lastRecent = 0;
     void forgetRecent() const { m_recent = {}; }
 };
 
