@@ -30,6 +30,12 @@ FileFacts toFacts(const hostio::Stat& st)
     return f;
 }
 
+// A name in a folder as the callers give it, which may start with a backslash.
+QStringView leafOf(QStringView name)
+{
+    return name.startsWith(u'\\') ? name.mid(1) : name;
+}
+
 // joinHost for a name lent as a view: one string, made in one piece.
 QString joinHostName(const QString& folder, QStringView name)
 {
@@ -210,9 +216,7 @@ FileFacts FileSystem::factsIn(const QString& folderText, const QString& name, QS
 
 FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* host) const
 {
-    QStringView leaf(name);
-    if (leaf.startsWith(u'\\'))
-        leaf = leaf.mid(1);
+    const QStringView leaf = leafOf(name);
     if (!isPlainName(leaf) || folder.isNull())
         return locate(folder.joined(leaf), host);
     if (trusting())
@@ -394,9 +398,7 @@ FileFacts FileSystem::facts(const QString& pathText) const
 
 bool FileSystem::opensReadWrite(const WinPath& folder, QStringView name) const
 {
-    QStringView leaf(name);
-    if (leaf.startsWith(u'\\'))
-        leaf = leaf.mid(1);
+    const QStringView leaf = leafOf(name);
     if (trusting() && isPlainName(leaf) && !folder.isNull()) {
         // Opened through the folder held at hand, by its name alone: a run
         // asks this of every company-year's marker.

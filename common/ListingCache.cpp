@@ -2,6 +2,7 @@
 
 #include "common/WinPath.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace vx {
@@ -80,57 +81,40 @@ QStringView Listing::nameAt(int entry) const
     return QStringView(m_names.data() + e.at, e.size);
 }
 
-int Listing::exactIndex(QStringView name, size_t hash) const
+// Made part of each caller: a run walks a chain for every probe.
+Q_ALWAYS_INLINE Listing::Found Listing::walk(QStringView name, size_t hash, bool wholeChain) const
 {
+    Found f;
     if (m_table.empty())
-        return -1;
+        return f;
     const size_t mask = m_table.size() - 1;
-    for (size_t i = hash & mask; m_table[i] != 0; i = (i + 1) & mask) {
-        const int k = m_table[i] - 1;
-        const Entry& e = m_entries[size_t(k)];
-        if (!e.gone && e.hash == tag(hash) && nameAt(k) == name)
-            return k;
-    }
-    return -1;
-}
-
-int Listing::foldedIndex(QStringView name, size_t hash) const
-{
-    if (m_table.empty())
-        return -1;
-    const size_t mask = m_table.size() - 1;
-    // The most recently listed spelling wins.
-    int best = -1;
-    for (size_t i = hash & mask; m_table[i] != 0; i = (i + 1) & mask) {
-        const int k = m_table[i] - 1;
-        const Entry& e = m_entries[size_t(k)];
-        if (k > best && !e.gone && e.hash == tag(hash) && sameFolded(nameAt(k), name))
-            best = k;
-    }
-    return best;
-}
-
-int Listing::indexOf(QStringView name) const
-{
-    if (m_table.empty())
-        return -1;
-    const size_t hash = foldedHash(name);
-    const size_t mask = m_table.size() - 1;
-    // One walk of the chain: the exact spelling, or else the last listed of
-    // those that fold alike.
-    int best = -1;
     for (size_t i = hash & mask; m_table[i] != 0; i = (i + 1) & mask) {
         const int k = m_table[i] - 1;
         const Entry& e = m_entries[size_t(k)];
         if (e.gone || e.hash != tag(hash))
             continue;
         const QStringView listed = nameAt(k);
-        if (listed == name)
-            return k;
-        if (k > best && sameFolded(listed, name))
-            best = k;
+        if (listed == name) {
+            f.exact = k;
+            f.folded = std::max(f.folded, k);
+            if (!wholeChain)
+                return f;
+        } else if (k > f.folded && sameFolded(listed, name)) {
+            f.folded = k;
+        }
     }
-    return best;
+    return f;
+}
+
+int Listing::exactIndex(QStringView name, size_t hash) const
+{
+    return walk(name, hash, false).exact;
+}
+
+int Listing::indexOf(QStringView name) const
+{
+    const Found f = walk(name, foldedHash(name), false);
+    return f.exact >= 0 ? f.exact : f.folded;
 }
 
 QString Listing::find(const QString& name) const
@@ -144,7 +128,7 @@ QString Listing::find(const QString& name) const
 
 QString Listing::findFolded(const QString& name) const
 {
-    const int k = foldedIndex(name, foldedHash(name));
+    const int k = walk(name, foldedHash(name), true).folded;
     return k < 0 ? QString() : nameAt(k).toString();
 }
 

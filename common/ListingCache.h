@@ -52,10 +52,17 @@ private:
         quint32 hash = 0; // the low half of the folded name's hash
         qint32 stat = -1; // into m_stats, when asked
     };
+    // One walk of a name's chain: its exact spelling, and the last listed of
+    // the spellings that fold alike, the exact one among them (-1: none).
+    // Unless the whole chain is asked for, the walk ends at the exact one.
+    struct Found
+    {
+        int exact = -1;
+        int folded = -1;
+    };
+    Found walk(QStringView name, size_t hash, bool wholeChain) const;
     // The exact spelling, or -1.
     int exactIndex(QStringView name, size_t hash) const;
-    // The last listed spelling that folds alike, the exact one included.
-    int foldedIndex(QStringView name, size_t hash) const;
     void place(size_t hash, qint32 entry);
     static quint32 tag(size_t hash) { return quint32(hash); }
 
