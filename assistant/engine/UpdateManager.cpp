@@ -93,7 +93,7 @@ void tellRefused(VezerloUi& ui, const update::DownloadResult& r)
 } // namespace
 
 UpdateManager::UpdateManager(FileSystem& fs, VezerloUi& ui, const Config& config)
-    : m_fs(fs), m_ui(ui), m_config(config), m_self(fs, config, ownRules())
+    : m_fs(fs), m_ui(ui), m_config(config), m_self(fs, config, ownRules(), update::HttpFetcher::factory())
 {
 }
 

@@ -210,6 +210,9 @@ public:
     // ---- The tool's update of itself (UpdateCheck.cpp) ----
     // In ProgramFolder, as it is at the first call.
     update::SelfUpdate& selfUpdate();
+    // How it reaches the server: handed in by the windows, so that a run from
+    // the command line, which never updates, loads no network library.
+    void setFetcherFactory(update::FetcherFactory make) { m_makeFetcher = std::move(make); }
 
 private:
     // The answer to an existing target file (modja, 0..3): the settings'
@@ -229,6 +232,7 @@ private:
     std::unique_ptr<BackupRun> m_run; // while a backup run goes
     int m_foPos = 0;
     int m_foMax = 100;
+    update::FetcherFactory m_makeFetcher;
     std::unique_ptr<update::SelfUpdate> m_selfUpdate;
     // The last folders parsed by copyFolder, with the current folder that
     // a relative text was taken from.

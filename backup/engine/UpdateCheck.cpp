@@ -36,7 +36,8 @@ update::SelfUpdate& BackupEngine::selfUpdate()
     // Made once the own folder is known; what it has downloaded waits in it
     // for the rest of the run.
     if (!m_selfUpdate)
-        m_selfUpdate = std::make_unique<update::SelfUpdate>(m_fs, m_config, selfUpdateRules(values.ProgramFolder));
+        m_selfUpdate = std::make_unique<update::SelfUpdate>(m_fs, m_config, selfUpdateRules(values.ProgramFolder),
+                                                            m_makeFetcher);
     return *m_selfUpdate;
 }
 

@@ -5,6 +5,7 @@
 #include "backup/ui/UtvalasztoFormUnit.h"
 #include "backup/ui/VisszaToltFormUnit.h"
 #include "common/FileSystem.h"
+#include "common/update/HttpFetcher.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/MsgBox.h"
 
@@ -22,6 +23,7 @@ TFoform::TFoform(FileSystem& fs, Config config, QStringList arguments, QWidget* 
     : QWidget(parent), m_engine(fs, *this, std::move(config)), m_arguments(std::move(arguments))
 {
     setObjectName(QStringLiteral("Foform"));
+    m_engine.setFetcherFactory(update::HttpFetcher::factory());
     publishMainWindowAsWindow(TFoform::staticMetaObject);
     setWindowTitle(QStringLiteral("Vaultix"));
     buildControls();

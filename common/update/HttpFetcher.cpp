@@ -88,6 +88,11 @@ FetchResult localWriteFailure(const QString& pathText, const IoError& e)
 
 } // namespace
 
+FetcherFactory HttpFetcher::factory()
+{
+    return [](const Config& config) { return std::make_unique<HttpFetcher>(config); };
+}
+
 HttpFetcher::HttpFetcher(const Config& config)
     : m_nam(std::make_unique<QNetworkAccessManager>()),
       m_timeoutMs(qMax(1, config.fetchTimeoutSeconds) * 1000),

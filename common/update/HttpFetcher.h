@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/update/FetchResult.h"
+#include "common/update/Fetcher.h"
 
 #include <QList>
 #include <QSslCertificate>
@@ -22,23 +22,22 @@ namespace vx::update {
 // windows painted but takes no user input. A transfer that stays silent for
 // the configured time-out is a connection failure; an answer longer than the
 // configured maximum is stopped.
-class HttpFetcher
+class HttpFetcher : public Fetcher
 {
 public:
     explicit HttpFetcher(const Config& config);
-    ~HttpFetcher();
+    ~HttpFetcher() override;
     HttpFetcher(const HttpFetcher&) = delete;
     HttpFetcher& operator=(const HttpFetcher&) = delete;
 
-    // A successful answer replaces the local file (path text) through a
-    // temporary file in its folder and a rename; a failure leaves the local
-    // file as it was and writes nothing.
-    FetchResult fetchToFile(const QString& address, FileSystem& fs, const QString& pathText);
-    // Small answers (signatures); maxBytes is the limit for this one.
-    FetchResult fetchToMemory(const QString& address, qint64 maxBytes, QByteArray* body);
+    FetchResult fetchToFile(const QString& address, FileSystem& fs, const QString& pathText) override;
+    FetchResult fetchToMemory(const QString& address, qint64 maxBytes, QByteArray* body) override;
 
     // Certificates trusted besides the system's (tests run a local TLS server).
     void setExtraCaCertificates(const QList<QSslCertificate>& certificates);
+
+    // Makes HTTP fetchers, for the update code.
+    static FetcherFactory factory();
 
 private:
     using Sink = std::function<bool(const char* data, qint64 size)>;

@@ -1,13 +1,13 @@
 #include "common/update/ListaBetoltes.h"
 #include "common/WinPath.h"
 
-#include "common/update/HttpFetcher.h"
+#include "common/update/Fetcher.h"
 #include "common/IoError.h"
 #include "common/update/ServerLayout.h"
 
 namespace vx::update {
 
-ListFetch fetchPublished(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
+ListFetch fetchPublished(Fetcher& fetcher, FileSystem& fs, const QString& DestPath,
                          const QString& verfilenev, const QString& SourcePath)
 {
     ListFetch out;

@@ -8,7 +8,7 @@ class FileSystem;
 
 namespace vx::update {
 
-class HttpFetcher;
+class Fetcher;
 
 // How the fetch of a product's version file and list ended.
 struct ListFetch
@@ -23,7 +23,7 @@ struct ListFetch
 // result; a version file that the server does not have means that no update is
 // published: that is no failure, and the list is not asked for. Any other
 // failure throws IoError.
-ListFetch fetchPublished(HttpFetcher& fetcher, FileSystem& fs, const QString& DestPath,
+ListFetch fetchPublished(Fetcher& fetcher, FileSystem& fs, const QString& DestPath,
                          const QString& verfilenev, const QString& SourcePath);
 
 } // namespace vx::update

@@ -6,7 +6,6 @@
 #include "common/IoError.h"
 #include "common/RecordFile.h"
 #include "common/WinFile.h"
-#include "common/update/HttpFetcher.h"
 #include "common/update/ServerLayout.h"
 #include "common/update/VersionText.h"
 
@@ -63,8 +62,9 @@ VersionCheck checkVersion(FileSystem& fs, const SelfUpdateRules& rules, const Ch
     return c;
 }
 
-SelfUpdate::SelfUpdate(FileSystem& fs, const Config& config, SelfUpdateRules rules)
-    : m_fs(fs), m_config(config), m_rules(std::move(rules)),
+SelfUpdate::SelfUpdate(FileSystem& fs, const Config& config, SelfUpdateRules rules,
+                       FetcherFactory makeFetcher)
+    : m_fs(fs), m_config(config), m_rules(std::move(rules)), m_makeFetcher(std::move(makeFetcher)),
       m_start([&fs, &config](const StartRequest& r) {
           // The renaming program is one of ours and starts directly.
           return ProgramStarter(fs, config.wineCommand).startOwnProgram(r);
@@ -75,10 +75,15 @@ SelfUpdate::SelfUpdate(FileSystem& fs, const Config& config, SelfUpdateRules rul
 
 SelfUpdate::~SelfUpdate() = default;
 
-HttpFetcher& SelfUpdate::fetcher()
+Fetcher& SelfUpdate::fetcher()
 {
-    if (!m_fetcher)
-        m_fetcher = std::make_unique<HttpFetcher>(m_config);
+    if (!m_fetcher) {
+        // A program part that updates hands in its fetcher; one that does not
+        // says so through the general error box, not by ending the program.
+        if (!m_makeFetcher)
+            throw IoError(ErrGeneral, m_rules.folder, QStringLiteral("a program e része nem tölt le frissítést"));
+        m_fetcher = m_makeFetcher(m_config);
+    }
     return *m_fetcher;
 }
 

@@ -4,6 +4,7 @@
 #include "common/ProgramStarter.h"
 #include "common/Siblings.h"
 #include "common/update/DownloadObserver.h"
+#include "common/update/Fetcher.h"
 #include "common/update/ListaBetoltes.h"
 #include "common/update/UpdateDownload.h"
 
@@ -21,7 +22,6 @@ struct Config;
 
 namespace vx::update {
 
-class HttpFetcher;
 
 // What differs between our two programs' own updates. Every name (server
 // folder, version file, program, its waiting name, the renaming program)
@@ -129,7 +129,8 @@ struct HandOver
 class SelfUpdate
 {
 public:
-    SelfUpdate(FileSystem& fs, const Config& config, SelfUpdateRules rules);
+    // The fetcher is made when the first fetch is due.
+    SelfUpdate(FileSystem& fs, const Config& config, SelfUpdateRules rules, FetcherFactory makeFetcher);
     ~SelfUpdate();
     SelfUpdate(const SelfUpdate&) = delete;
     SelfUpdate& operator=(const SelfUpdate&) = delete;
@@ -164,14 +165,15 @@ public:
     void setStarter(Starter start) { m_start = std::move(start); }
 
 private:
-    HttpFetcher& fetcher();
+    Fetcher& fetcher();
     QString inFolder(const QString& name) const;
     void discardWaiting();
 
     FileSystem& m_fs;
     const Config& m_config;
     SelfUpdateRules m_rules;
-    std::unique_ptr<HttpFetcher> m_fetcher;
+    FetcherFactory m_makeFetcher;
+    std::unique_ptr<Fetcher> m_fetcher;
     Starter m_start;
     qint64 m_waitPid;
     bool m_waiting = false;

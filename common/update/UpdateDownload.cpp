@@ -5,7 +5,7 @@
 #include "common/update/DownloadObserver.h"
 #include "common/update/FileList.h"
 #include "common/FileSystem.h"
-#include "common/update/HttpFetcher.h"
+#include "common/update/Fetcher.h"
 #include "common/IoError.h"
 #include "common/update/LocalPath.h"
 #include "common/Messenger.h"
@@ -34,7 +34,7 @@ bool localFileWritable(FileSystem& fs, Messenger& messenger, const QString& path
     }
 }
 
-bool signatureValid(HttpFetcher& fetcher, FileSystem& fs, const std::optional<MinisignKey>& key,
+bool signatureValid(Fetcher& fetcher, FileSystem& fs, const std::optional<MinisignKey>& key,
                     const QString& address, const QString& pathText, bool* connectionLost)
 {
     if (!key)
@@ -114,7 +114,7 @@ QString localFileBusyText(const QString& localName, int error)
         .arg(error);
 }
 
-DownloadResult downloadListedFiles(FileSystem& fs, HttpFetcher& fetcher, const Config& config,
+DownloadResult downloadListedFiles(FileSystem& fs, Fetcher& fetcher, const Config& config,
                                    Messenger& messenger, DownloadObserver& observer,
                                    const DownloadRequest& request)
 {

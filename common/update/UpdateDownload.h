@@ -12,7 +12,7 @@ struct Config;
 namespace vx::update {
 
 class DownloadObserver;
-class HttpFetcher;
+class Fetcher;
 
 struct DownloadRequest
 {
@@ -56,7 +56,7 @@ struct DownloadResult
 // are deleted and programArrived is false.
 // The caller has checked that the list exists; a list that cannot be read
 // throws IoError.
-DownloadResult downloadListedFiles(FileSystem& fs, HttpFetcher& fetcher, const Config& config,
+DownloadResult downloadListedFiles(FileSystem& fs, Fetcher& fetcher, const Config& config,
                                    Messenger& messenger, DownloadObserver& observer,
                                    const DownloadRequest& request);
 

@@ -5,6 +5,7 @@
 #include "backup/ui/HelpFormUnit.h"
 #include "tests/support/HttpTestServer.h"
 #include "widgets/MsgBox.h"
+#include "common/update/HttpFetcher.h"
 #include "common/update/Offline.h"
 #include "tests/support/RecordingUi.h"
 #include "backup/ui/SajatFTPformUnit.h"
@@ -64,6 +65,7 @@ struct Site
         config.fetchTimeoutSeconds = 10;
         config.updateSigningKey = signingKey;
         engine = std::make_unique<BackupEngine>(fs, ui, config);
+        engine->setFetcherFactory(update::HttpFetcher::factory());
         engine->initValues(QDate(2025, 1, 16), {QStringLiteral("Vaultix.exe")});
     }
     QString host(const QString& name) const { return prefix.host(kProg + QLatin1Char('\\') + name); }
@@ -372,6 +374,7 @@ private Q_SLOTS:
         QVERIFY(!d.sikeres_letoltes);
         QCOMPARE(d.MegseGomb->text(), QStringLiteral("&Mégse"));
         BackupEngine nextRun(s.fs, s.ui, s.config);
+        nextRun.setFetcherFactory(update::HttpFetcher::factory());
         nextRun.initValues(QDate(2025, 1, 16), {QStringLiteral("Vaultix.exe")});
         TSajatFTPform again(nextRun);
         again.ListaBetoltesHTTP();

@@ -1,4 +1,6 @@
 #include "common/Config.h"
+#include "common/IoError.h"
+#include "common/update/HttpFetcher.h"
 #include "common/update/SelfUpdate.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/update/UpdateTestKit.h"
@@ -170,7 +172,7 @@ private Q_SLOTS:
             drive().write(rel(rules, QStringLiteral("filelist.txt")), "");
         }
 
-        SelfUpdate self(*drive().fs, m_config, rules);
+        SelfUpdate self(*drive().fs, m_config, rules, HttpFetcher::factory());
         CheckRequest request;
         request.ownVersion = QStringLiteral("25.01.0115");
         request.runningFolder = fromDevelopmentFolder ? QStringLiteral("C:\\FEJLESZTES")
@@ -223,7 +225,7 @@ private Q_SLOTS:
         drive().write(rel(rules, QStringLiteral("filelist.txt")), list);
         drive().write(rel(rules, QStringLiteral("Modul.dll")), "regi modul");
 
-        SelfUpdate self(*drive().fs, m_config, rules);
+        SelfUpdate self(*drive().fs, m_config, rules, HttpFetcher::factory());
         RecordingUi ui;
         QVERIFY(self.download(ui).programArrived);
         QCOMPARE(drive().read(rel(rules, QStringLiteral("Modul.dll.uj"))), QByteArray("uj modul"));
@@ -256,6 +258,18 @@ private Q_SLOTS:
         // Nothing waits, so a later close has nothing to hand over.
         if (!waits)
             QCOMPARE(int(self.finish(true).kind), int(HandOver::Nothing));
+    }
+
+    // A program part handed no fetcher (a command-line run) refuses a fetch
+    // through the general error box, and asks the server nothing.
+    void fetchWithoutFetcher()
+    {
+        const SelfUpdateRules rules = rulesFor(Product::Backup);
+        serve(Product::Backup, QStringLiteral("filelist.txt"), "");
+        SelfUpdate self(*drive().fs, m_config, rules, {});
+        QVERIFY_THROWS_EXCEPTION(IoError, self.fetchList());
+        QVERIFY(m_server->requests().isEmpty());
+        QVERIFY(!drive().exists(rel(rules, QStringLiteral("filelist.txt"))));
     }
 };
 
