@@ -217,10 +217,12 @@ FileFacts FileSystem::factsIn(const QString& folderText, const QString& name, QS
 FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* host) const
 {
     const QStringView leaf = leafOf(name);
+    if (trusting() && !folder.isNull()) {
+        if (const std::optional<size_t> hash = plainFoldedHash(leaf))
+            return factsTrusted(folder, leaf, *hash, host);
+    }
     if (!isPlainName(leaf) || folder.isNull())
         return locate(folder.joined(leaf), host);
-    if (trusting())
-        return factsTrusted(folder, leaf, host);
     const auto hostFolder = folderHost(folder);
     if (!hostFolder) {
         if (host)
@@ -304,17 +306,18 @@ FileSystem::LastFolder* FileSystem::atHand(const WinPath& folder, QStringView le
     return recent;
 }
 
-FileFacts FileSystem::factsTrusted(const WinPath& folder, QStringView leaf, QString* host) const
+FileFacts FileSystem::factsTrusted(const WinPath& folder, QStringView leaf, size_t hash,
+                                   QString* host) const
 {
     const LastFolder* at = atHand(folder, leaf, host);
-    return at ? factsListed(*at, leaf, host) : FileFacts{};
+    return at ? factsListed(*at, leaf, hash, host) : FileFacts{};
 }
 
-FileFacts FileSystem::factsListed(const LastFolder& last, QStringView leaf, QString* host,
-                                  QStringView* actualName) const
+FileFacts FileSystem::factsListed(const LastFolder& last, QStringView leaf, size_t hash,
+                                  QString* host, QStringView* actualName) const
 {
     Listing& l = *last.listing;
-    const int entry = l.indexOf(leaf);
+    const int entry = l.indexOf(leaf, hash);
     if (entry < 0) {
         if (host)
             *host = joinHostName(last.host, leaf);
@@ -351,7 +354,8 @@ FileFacts FileSystem::locate(const WinPath& path, QString* host, int* error) con
         // Within a run the folder is mostly one at hand: found by its text,
         // without making its path.
         const LastFolder* recent = trusting() ? recentFolder(path.parentText()) : nullptr;
-        const FileFacts f = recent ? factsListed(*recent, path.parts().last(), &h)
+        const FileFacts f = recent ? factsListed(*recent, path.parts().last(),
+                                                 foldedHash(path.parts().last()), &h)
                                    : factsIn(path.parent(), path.fileName(), &h);
         if (!h.isNull() || trusting()) {
             if (host)
@@ -406,7 +410,7 @@ bool FileSystem::opensReadWrite(const WinPath& folder, QStringView name) const
         if (!at)
             return false;
         QStringView actual;
-        const FileFacts f = factsListed(*at, leaf, nullptr, &actual);
+        const FileFacts f = factsListed(*at, leaf, foldedHash(leaf), nullptr, &actual);
         return f.exists && !f.isFolder && !f.readOnly
                && hostio::canOpenIn(at->handle, at->host, actual, true);
     }

@@ -113,7 +113,12 @@ int Listing::exactIndex(QStringView name, size_t hash) const
 
 int Listing::indexOf(QStringView name) const
 {
-    const Found f = walk(name, foldedHash(name), false);
+    return indexOf(name, foldedHash(name));
+}
+
+int Listing::indexOf(QStringView name, size_t hash) const
+{
+    const Found f = walk(name, hash, false);
     return f.exact >= 0 ? f.exact : f.folded;
 }
 

@@ -32,6 +32,8 @@ struct Listing
     // The entry of a name as find() finds it, or -1; valid until the listing
     // changes.
     int indexOf(QStringView name) const;
+    // The same with the name's foldedHash already made.
+    int indexOf(QStringView name, size_t hash) const;
     QStringView nameAt(int entry) const;
     // Within a run, the facts of a name once asked: fixed files are probed
     // again for every year of every company. Null when not yet asked.

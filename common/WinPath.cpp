@@ -191,29 +191,63 @@ size_t unitsHash(const char16_t* p, qsizetype n)
 
 } // namespace
 
-size_t foldedHash(QStringView name)
+namespace {
+
+// Whether any of a word's four units is `unit`: a zero unit after the
+// exclusive or (the zero padding of a tail never is one).
+quint64 unitsEqual(quint64 w, char16_t unit)
+{
+    constexpr quint64 kOnes = 0x0001000100010001ull;
+    const quint64 x = w ^ (kOnes * unit);
+    return (x - kOnes) & ~x & 0x8000800080008000ull;
+}
+
+// foldedHash, and whether a separator is among the units.
+template<bool kAskSeparator>
+size_t hashWalk(QStringView name, bool* separator)
 {
     const auto* p = reinterpret_cast<const char16_t*>(name.utf16());
     const qsizetype n = name.size();
     quint64 h = 0xCBF29CE484222325ull ^ quint64(n);
     qsizetype i = 0;
     quint64 seen = 0; // every unit's high bits, to tell a name outside ASCII
-    for (; i + 4 <= n; i += 4) {
-        const quint64 w = wordAt(p + i);
+    quint64 separators = 0;
+    const auto take = [&](quint64 w) {
         seen |= w;
+        if constexpr (kAskSeparator)
+            separators |= unitsEqual(w, u'\\') | unitsEqual(w, u'/');
         h = mixWord(h, lowerAscii(w));
-    }
-    if (i < n) {
-        const quint64 w = tailAt(p + i, n - i);
-        seen |= w;
-        h = mixWord(h, lowerAscii(w));
-    }
+    };
+    for (; i + 4 <= n; i += 4)
+        take(wordAt(p + i));
+    if (i < n)
+        take(tailAt(p + i, n - i));
+    if constexpr (kAskSeparator)
+        *separator = separators != 0;
     if (seen & kHigh) {
         // The same folding as foldName's, then the same hash of it.
         const QString folded = name.toString().toCaseFolded();
         return unitsHash(reinterpret_cast<const char16_t*>(folded.utf16()), folded.size());
     }
     return finish(h);
+}
+
+} // namespace
+
+size_t foldedHash(QStringView name)
+{
+    return hashWalk<false>(name, nullptr);
+}
+
+std::optional<size_t> plainFoldedHash(QStringView name)
+{
+    if (name.isEmpty() || (name.front() == u'.' && (name.size() == 1 || (name.size() == 2 && name.back() == u'.'))))
+        return std::nullopt;
+    bool separator = false;
+    const size_t h = hashWalk<true>(name, &separator);
+    if (separator)
+        return std::nullopt;
+    return h;
 }
 
 namespace pathtext {

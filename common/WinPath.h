@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 namespace vx {
 
 // A Windows path ("C:\LEDRAWIN\CEGEK.DTA") taken apart once: its drive letter
@@ -91,5 +93,8 @@ QString foldName(const QString& name);
 // A hash of foldName(name), made without the folded name when the name is
 // plain ASCII: a run asks it for every name that is not there.
 size_t foldedHash(QStringView name);
+// The same of a plain name (pathtext::isPlainName), or nothing for any other:
+// one walk of the name answers both, for a run that asks both of every file.
+std::optional<size_t> plainFoldedHash(QStringView name);
 
 } // namespace vx

@@ -76,6 +76,27 @@ private Q_SLOTS:
         for (const char16_t* bad : {u"", u".", u"..", u"A\\B", u"A/B"})
             QVERIFY2(!pathtext::isPlainName(QStringView(bad)), qPrintable(QString::fromUtf16(bad)));
         QVERIFY(pathtext::isPlainName(u"...DTA"));
+        // The one walk that hashes a name and tells whether it is plain says
+        // what the two separate questions say: a separator at every place of
+        // names around its step of four units, accented names, and units
+        // that share a byte with a separator.
+        QStringList names{u""_qs, u"."_qs, u".."_qs, u"...DTA"_qs, u"Bérprogram"_qs, u"ÁRVÍZTŰRŐ.DTA"_qs};
+        for (int size = 1; size <= 9; ++size) {
+            names << QString(size, u'a') << QString(size, QChar(0x015C)) << QString(size, QChar(0x2F00));
+            for (int at = 0; at < size; ++at) {
+                for (QChar sep : {u'\\', u'/'}) {
+                    QString name(size, u'A');
+                    name[at] = sep;
+                    names << name;
+                }
+            }
+        }
+        for (const QString& name : names) {
+            const std::optional<size_t> hash = plainFoldedHash(name);
+            QCOMPARE(hash.has_value(), pathtext::isPlainName(name));
+            if (hash)
+                QCOMPARE(*hash, foldedHash(name));
+        }
         QCOMPARE(pathtext::hostParent(u"/a/b/c.txt"_qs), u"/a/b"_qs);
         QCOMPARE(pathtext::hostParent(u"/a"_qs), QString()); // the root
         QCOMPARE(pathtext::hostName(u"/a/b/c.txt"_qs), u"c.txt"_qs);
