@@ -162,11 +162,8 @@ void Listing::add(QStringView name)
         m_entries[size_t(k)].stat = -1;
 }
 
-void Listing::insert(QStringView name)
+void Listing::push(QStringView name, size_t hash)
 {
-    const size_t hash = foldedHash(name);
-    if (exactIndex(name, hash) >= 0)
-        return;
     Entry e;
     e.at = quint32(m_names.size());
     e.size = quint16(name.size());
@@ -174,14 +171,41 @@ void Listing::insert(QStringView name)
     const auto* units = reinterpret_cast<const char16_t*>(name.utf16());
     m_names.insert(m_names.end(), units, units + name.size());
     m_entries.push_back(e);
+}
+
+void Listing::insert(QStringView name)
+{
+    const size_t hash = foldedHash(name);
+    if (exactIndex(name, hash) >= 0)
+        return;
+    push(name, hash);
     const size_t count = m_entries.size();
-    if (count * 2 > m_table.size()) {
-        m_table.assign(roomFor(count), 0);
-        for (size_t k = 0; k < count; ++k)
-            if (!m_entries[k].gone)
-                place(m_entries[k].hash, qint32(k));
-    } else {
+    if (count * 2 > m_table.size())
+        index();
+    else
         place(hash, qint32(count - 1));
+}
+
+void Listing::append(QStringView name)
+{
+    push(name, foldedHash(name));
+}
+
+void Listing::index()
+{
+    const size_t count = m_entries.size();
+    m_table.assign(roomFor(count), 0);
+    for (size_t k = 0; k < count; ++k) {
+        Entry& e = m_entries[k];
+        if (e.gone)
+            continue;
+        // A name met twice (two spellings on the disk that read alike) keeps
+        // its first entry.
+        if (exactIndex(nameAt(int(k)), e.hash) >= 0) {
+            e.gone = true;
+            continue;
+        }
+        place(e.hash, qint32(k));
     }
 }
 
@@ -214,8 +238,9 @@ std::shared_ptr<Listing> ListingCache::get(const QString& hostFolder,
     auto l = std::make_shared<Listing>();
     l->mtimeNs = st.mtimeNs;
     if (!hostio::listViews(held, hostFolder,
-                           [&](QStringView n, hostio::EntryKind) { l->insert(n); }))
+                           [&](QStringView n, hostio::EntryKind) { l->append(n); }))
         return {};
+    l->index();
     l->racy = st.mtimeNs >= readAt - racyWindowNs(st.mtimeNs);
     l->checkedIn = m_generation;
     m_listings.insert(hostFolder, l);

@@ -43,6 +43,10 @@ struct Listing
     void add(QStringView name);
     void insert(QStringView name);
     void drop(QStringView name);
+    // A folder as it is read: its names appended one after another, then the
+    // table made once for all of them.
+    void append(QStringView name);
+    void index();
 
 private:
     // Kept small: a run holds one for every name of every folder it reads.
@@ -66,6 +70,7 @@ private:
     // The exact spelling, or -1.
     int exactIndex(QStringView name, size_t hash) const;
     void place(size_t hash, qint32 entry);
+    void push(QStringView name, size_t hash);
     static quint32 tag(size_t hash) { return quint32(hash); }
 
     std::vector<char16_t> m_names;

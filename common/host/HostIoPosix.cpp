@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include <dirent.h>
@@ -113,35 +114,67 @@ Stat statIn(const FolderHandle& folder, const QString& hostFolder, QStringView n
 
 namespace {
 
+// Hands one entry of a folder to `each`, but "." and "..".
+void handEntry(const char* n, unsigned char type, const std::function<void(QStringView, EntryKind)>& each)
+{
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+        return;
+    const EntryKind kind = type == DT_DIR   ? EntryKind::Folder
+                           : type == DT_REG ? EntryKind::File
+                                            : EntryKind::Unknown;
+    // Most names are ASCII: widened here, without a string of their own.
+    char16_t wide[sizeof(dirent::d_name)];
+    const size_t len = std::strlen(n);
+    unsigned char high = 0;
+    for (size_t i = 0; i < len && i < std::size(wide); ++i) {
+        const auto c = static_cast<unsigned char>(n[i]);
+        high |= c;
+        wide[i] = char16_t(c);
+    }
+    if (high < 128 && len <= std::size(wide))
+        each(QStringView(wide, qsizetype(len)), kind);
+    else
+        each(QFile::decodeName(n), kind);
+}
+
 // Reads an open folder, then closes it.
 bool readFolder(DIR* d, const std::function<void(QStringView, EntryKind)>& each)
 {
     if (!d)
         return false;
-    // Most names are ASCII: widened here, without a string of their own.
-    char16_t wide[sizeof(dirent::d_name)];
-    while (struct dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        const EntryKind kind = e->d_type == DT_DIR   ? EntryKind::Folder
-                               : e->d_type == DT_REG ? EntryKind::File
-                                                     : EntryKind::Unknown;
-        qsizetype len = 0;
-        bool ascii = true;
-        for (; n[len] && len < qsizetype(std::size(wide)); ++len) {
-            const auto c = static_cast<unsigned char>(n[len]);
-            ascii &= c < 128;
-            wide[len] = char16_t(c);
-        }
-        if (ascii && !n[len])
-            each(QStringView(wide, len), kind);
-        else
-            each(QFile::decodeName(n), kind);
-    }
+    while (struct dirent* e = ::readdir(d))
+        handEntry(e->d_name, e->d_type, each);
     ::closedir(d);
     return true;
 }
+
+#ifdef __linux__
+// The same from a descriptor, a buffer of entries at a time: a run reads
+// hundreds of folders, and the directory stream would ask the descriptor's
+// facts and flags again and lock itself for every entry.
+bool readFolderFd(int fd, const std::function<void(QStringView, EntryKind)>& each)
+{
+    alignas(dirent64) char buffer[32 * 1024];
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return false;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            handEntry(e->d_name, e->d_type, each);
+            at += e->d_reclen;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -159,10 +192,14 @@ bool listViews(const FolderHandle& folder, const QString& hostFolder,
     const int fd = ::openat(*folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
+#ifdef __linux__
+    return readFolderFd(fd, each);
+#else
     DIR* d = ::fdopendir(fd);
     if (!d)
         ::close(fd);
     return readFolder(d, each);
+#endif
 }
 
 Stat statOf(const FolderHandle& folder, const QString& hostFolder)

@@ -285,6 +285,19 @@ void TestFileSystem::listingSpellings()
     }
     big.insert(u"NÉV17.dta"_qs);
     QCOMPARE(big.find(u"név17.DTA"_qs), u"NÉV17.dta"_qs);
+
+    // A folder as it is read (appended, then indexed once) follows the same
+    // rules; a name read twice (two byte spellings that decode alike) is one
+    // entry, so dropping it leaves no twin behind.
+    Listing read;
+    for (const QString& n : {u"Cegek.dta"_qs, u"CEGEK.DTA"_qs, u"Cegek.dta"_qs, u"Főkönyv"_qs})
+        read.append(n);
+    read.index();
+    QCOMPARE(read.find(u"Cegek.dta"_qs), u"Cegek.dta"_qs);
+    QCOMPARE(read.find(u"cegek.DTA"_qs), u"CEGEK.DTA"_qs);
+    QCOMPARE(read.find(u"FŐKÖNYV"_qs), u"Főkönyv"_qs);
+    read.drop(u"Cegek.dta"_qs);
+    QCOMPARE(read.find(u"Cegek.dta"_qs), u"CEGEK.DTA"_qs);
 }
 
 void TestFileSystem::createdThroughLayerFoundAfterListing()
