@@ -190,7 +190,7 @@ public:
     // for every year, and are parsed once.
     CopyFolder copyFolder(const QString& text);
     qint64 EgyFileMasolas(const CopyFolder& fkonyvtar, const CopyFolder& ckonyvtar,
-                          const QString& fileneve, bool tarol);
+                          QStringView fileneve, bool tarol);
 
     // One pass over a slot's companies and years.
     void runPass(int slot, bool tarolas);

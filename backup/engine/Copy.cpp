@@ -7,6 +7,7 @@
 #include "common/IoError.h"
 
 #include <QDateTime>
+#include <QStringBuilder>
 
 namespace vx::backup {
 
@@ -44,12 +45,12 @@ CopyFolder BackupEngine::copyFolder(const QString& text)
 }
 
 qint64 BackupEngine::EgyFileMasolas(const CopyFolder& fkonyvtar, const CopyFolder& ckonyvtar,
-                                    const QString& fileneve, bool tarol)
+                                    QStringView fileneve, bool tarol)
 {
     const QString& fkonyvtarnev = fkonyvtar.text;
     const QString& ckonyvtarnev = ckonyvtar.text;
     if (m_ui.showsFileName())
-        m_ui.setFileName(fileneve + QLatin1Char(' '));
+        m_ui.setFileName(fileneve % QLatin1Char(' '));
     if (tarol)
         ForceFolders(m_fs, ckonyvtar.path);
 
@@ -63,8 +64,8 @@ qint64 BackupEngine::EgyFileMasolas(const CopyFolder& fkonyvtar, const CopyFolde
     if (!tarol)
         return size;
 
-    ends.source = fkonyvtarnev + fileneve;
-    ends.target = ckonyvtarnev + fileneve;
+    ends.source = fkonyvtarnev % fileneve;
+    ends.target = ckonyvtarnev % fileneve;
     const FileFacts tgt = m_fs.factsIn(ckonyvtar.path, fileneve, &ends.targetHost);
     ends.targetExists = tgt.exists;
     ends.heldFolder = m_run != nullptr;

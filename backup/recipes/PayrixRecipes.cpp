@@ -190,7 +190,7 @@ bool PAYRIXwinmentYear(int year, BackupEngine& engine, const QString& konyvtar,
             monthlyGroup(run, ys, yt);
             continue;
         }
-        const auto copy = [&](const QString& name) {
+        const auto copy = [&](QStringView name) {
             switch (where) {
             case 'C':
                 run.copyFixed(c, ct, name);
@@ -204,7 +204,7 @@ bool PAYRIXwinmentYear(int year, BackupEngine& engine, const QString& konyvtar,
             }
         };
         if (e.kind == PayrixEntry::MemberYear)
-            copy(QStringView(e.name) % j % u".DTA");
+            copy(QString(e.name % j % u".DTA"));
         else
             copy(run.expanded(FileEntry{e.name}));
         if (where != 'y')

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <span>
+#include <string>
 
 namespace vx {
 class WinFile;
@@ -20,7 +21,7 @@ class BackupEngine;
 struct FileEntry
 {
     enum Kind : unsigned char { Auto, YearTxt };
-    const char16_t* name;
+    QStringView name;
     Kind kind = Auto;
 };
 
@@ -50,7 +51,7 @@ public:
     // The same into a buffer of the run's own, valid until the next call: a
     // run expands every entry of every company-year, and copy() keeps no
     // name it is given.
-    const QString& expanded(const FileEntry& e) const;
+    QStringView expanded(const FileEntry& e) const;
     QString yearFile(const QString& prefix) const;        // prefix + evs + ".DTA"
 
     // The company-year's marker: opened for reading and writing and closed
@@ -72,9 +73,8 @@ public:
     // The same for a name of the recipe's own tables (a year put in at most),
     // which climbs out of nothing and is not checked: a run hands over tens
     // of thousands of them.
-    qint64 copyFixed(const QString& name) { return copyFixed(m_source, m_target, name); }
-    qint64 copyFixed(const CopyFolder& fromFolder, const CopyFolder& toFolder,
-                     const QString& name);
+    qint64 copyFixed(QStringView name) { return copyFixed(m_source, m_target, name); }
+    qint64 copyFixed(const CopyFolder& fromFolder, const CopyFolder& toFolder, QStringView name);
     void copyAll(const FileEntry* begin, const FileEntry* end, bool stepEach = true);
 
     // Opens a list file of the company-year for reading and writing. With
@@ -94,7 +94,7 @@ private:
     CopyFolder m_target;
     QString m_evs;
     bool m_tarol;
-    mutable QString m_name; // expanded()
+    mutable std::u16string m_name; // expanded()
 };
 
 bool isSafeEntryName(const QString& name);

@@ -8,6 +8,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vx::backup {
 
@@ -54,7 +55,7 @@ QString RecipeRun::yearFile(const QString& prefix) const
 // Built in one piece: a run expands every entry of every company-year.
 QString RecipeRun::expand(const FileEntry& e) const
 {
-    const QStringView n(e.name);
+    const QStringView n = e.name;
     if (e.kind == FileEntry::YearTxt)
         return n % m_evs % u".txt";
     if (n.contains(u'.'))
@@ -62,26 +63,23 @@ QString RecipeRun::expand(const FileEntry& e) const
     return n % m_evs % u".DTA";
 }
 
-const QString& RecipeRun::expanded(const FileEntry& e) const
+QStringView RecipeRun::expanded(const FileEntry& e) const
 {
-    const QStringView n(e.name);
-    bool dotted = false;
-    for (QChar c : n)
-        dotted |= c == u'.';
+    const QStringView n = e.name;
     QStringView tail;
     if (e.kind == FileEntry::YearTxt)
         tail = u".txt";
-    else if (!dotted)
+    else if (std::find(n.begin(), n.end(), u'.') == n.end()) // a few units: no library call
         tail = u".DTA";
     const QStringView year = tail.isEmpty() ? QStringView() : QStringView(m_evs);
     // Written in place: the buffer keeps its room from one entry to the next.
-    m_name.resize(n.size() + year.size() + tail.size());
-    QChar* out = m_name.data();
+    m_name.resize(size_t(n.size() + year.size() + tail.size()));
+    char16_t* out = m_name.data();
     for (QStringView part : {n, year, tail}) {
-        std::copy(part.begin(), part.end(), out);
+        std::memcpy(out, part.utf16(), size_t(part.size()) * sizeof(char16_t));
         out += part.size();
     }
-    return m_name;
+    return QStringView(m_name.data(), qsizetype(m_name.size()));
 }
 
 bool RecipeRun::markerIn(const CopyFolder& folder, const QString& name) const
@@ -124,7 +122,7 @@ qint64 RecipeRun::copy(const CopyFolder& fromFolder, const CopyFolder& toFolder,
 }
 
 qint64 RecipeRun::copyFixed(const CopyFolder& fromFolder, const CopyFolder& toFolder,
-                            const QString& name)
+                            QStringView name)
 {
     const qint64 size = m_engine.EgyFileMasolas(fromFolder, toFolder, name, m_tarol);
     m_engine.slots[m_slot].bytes += double(size);

@@ -21,7 +21,7 @@ constexpr int kDosPayrollBarMaximum = 12;
 struct TallixEntry
 {
     enum Edition : unsigned char { Both, Ed15, EdXE6 };
-    const char16_t* name;
+    QStringView name;
     Edition edition = Both;
     bool steps = true; // false: the bar does not move after this entry
 };
@@ -49,7 +49,7 @@ struct PayrixEntry
         MemberYear, // prefix + the member's own year + ".DTA"
         Monthly,    // the monthly group; name unused
     };
-    const char16_t* name;
+    QStringView name;
     Kind kind;
     // One letter per member column: '-' not handed over; 'Y' year folder;
     // 'y' year folder without a bar step; 'C' company folder; 'X' from the

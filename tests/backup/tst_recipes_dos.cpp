@@ -31,7 +31,7 @@ QStringList expanded(std::span<const FileEntry> list)
 {
     QStringList out;
     for (const FileEntry& e : list) {
-        const QString n = QString::fromUtf16(e.name);
+        const QString n = e.name.toString();
         out << (n.contains(QLatin1Char('.')) ? n : n + QStringLiteral("2019.DTA"));
     }
     return out;
@@ -52,13 +52,13 @@ private Q_SLOTS:
         QCOMPARE(ledra2001Payroll().size(), 11u);
         QCOMPARE(solva2001Payroll().size(), 12u);
         // The marker is also copied as a list entry.
-        QCOMPARE(QString::fromUtf16(ledra2001Books()[24].name), QStringLiteral("\\VERZ"));
-        QCOMPARE(QString::fromUtf16(solva2001Books()[18].name), QStringLiteral("\\VERZ"));
-        QCOMPARE(QString::fromUtf16(solva2001Books()[8].name), QStringLiteral("\\KMCFILE.DTA"));
-        QCOMPARE(QString::fromUtf16(solva2001Payroll()[11].name), QStringLiteral("\\KMCFILE.DTA"));
+        QCOMPARE(ledra2001Books()[24].name.toString(), QStringLiteral("\\VERZ"));
+        QCOMPARE(solva2001Books()[18].name.toString(), QStringLiteral("\\VERZ"));
+        QCOMPARE(solva2001Books()[8].name.toString(), QStringLiteral("\\KMCFILE.DTA"));
+        QCOMPARE(solva2001Payroll()[11].name.toString(), QStringLiteral("\\KMCFILE.DTA"));
         for (std::size_t i = 0; i < 11; ++i)
-            QCOMPARE(QString::fromUtf16(ledra2001Payroll()[i].name),
-                     QString::fromUtf16(solva2001Payroll()[i].name));
+            QCOMPARE(ledra2001Payroll()[i].name.toString(),
+                     solva2001Payroll()[i].name.toString());
     }
 
     // Both lists in order, the payroll files measured but not counted, the

@@ -79,9 +79,9 @@ private Q_SLOTS:
         QCOMPARE(undated.size(), 35u);
         int fixed = 0;
         for (const FileEntry& e : undated)
-            fixed += QString::fromUtf16(e.name).contains(QLatin1Char('.'));
+            fixed += e.name.toString().contains(QLatin1Char('.'));
         QCOMPARE(fixed, 5);
-        QCOMPARE(QString::fromUtf16(undated[33].name), QStringLiteral("\\VERZ"));
+        QCOMPARE(undated[33].name.toString(), QStringLiteral("\\VERZ"));
     }
 
     // With only the marker: N counted into the member's own slot, and the bar
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(o.engine.slots[7].bytes, 11.0);
         QStringList expected;
         for (const FileEntry& e : tables::payrixUndated()) {
-            const QString n = QString::fromUtf16(e.name);
+            const QString n = e.name.toString();
             expected << (n.contains(QLatin1Char('.')) ? n : n + QStringLiteral("2009.DTA"));
         }
         QCOMPARE(o.ui.handed, expected);

@@ -38,7 +38,7 @@ QStringList expanded(std::span<const FileEntry> list, const QString& evs)
 {
     QStringList out;
     for (const FileEntry& e : list) {
-        const QString n = QString::fromUtf16(e.name);
+        const QString n = e.name.toString();
         out << (n.contains(QLatin1Char('.')) ? n : n + evs + QStringLiteral(".DTA"));
     }
     return out;
@@ -55,8 +55,8 @@ private Q_SLOTS:
     {
         const auto svw = tables::solvaWinTable();
         QCOMPARE(svw.size(), 39u);
-        QCOMPARE(QString::fromUtf16(svw[20].name), QStringLiteral("\\PLIS"));
-        QCOMPARE(QString::fromUtf16(svw[28].name), QStringLiteral("\\VERZ"));
+        QCOMPARE(svw[20].name.toString(), QStringLiteral("\\PLIS"));
+        QCOMPARE(svw[28].name.toString(), QStringLiteral("\\VERZ"));
         const QStringList names = expanded(svw, QStringLiteral("2019"));
         QCOMPARE(names.filter(QStringLiteral("2019.DTA")).size(), 34);
         QVERIFY(names.contains(QStringLiteral("\\eteljkonv2019.DTA")));

@@ -57,7 +57,7 @@ QStringList fixedNames(TallixEntry::Edition ed, int from, int to)
     for (int i = from; i < to; ++i) {
         if (t[i].edition != TallixEntry::Both && t[i].edition != ed)
             continue;
-        const QString n = QString::fromUtf16(t[i].name);
+        const QString n = t[i].name.toString();
         out << (n.contains(QLatin1Char('.')) ? n : n + QStringLiteral("2015.DTA"));
     }
     return out;
@@ -94,8 +94,8 @@ private Q_SLOTS:
         QCOMPARE(nXe6, 135);
         QCOMPARE(steps15, 132);
         QCOMPARE(stepsXe6, 135);
-        QCOMPARE(QString::fromUtf16(t[tables::kTallixFirstPart - 1].name), QStringLiteral("\\RAKT"));
-        QCOMPARE(QString::fromUtf16(t[90].name), QStringLiteral("\\PLIS"));
+        QCOMPARE(t[tables::kTallixFirstPart - 1].name.toString(), QStringLiteral("\\RAKT"));
+        QCOMPARE(t[90].name.toString(), QStringLiteral("\\PLIS"));
         // The XE6 edition's repeated entries.
         const QStringList xe6 = fixedNames(TallixEntry::EdXE6, 0, 154);
         QCOMPARE(xe6.count(QStringLiteral("\\AJANOLD.DTA")), 2);
