@@ -51,18 +51,21 @@ qint64 BackupEngine::EgyFileMasolas(const CopyFolder& fkonyvtar, const CopyFolde
     const QString& ckonyvtarnev = ckonyvtar.text;
     if (m_ui.showsFileName())
         m_ui.setFileName(fileneve % QLatin1Char(' '));
-    if (tarol)
-        ForceFolders(m_fs, ckonyvtar.path);
-
-    CopyEnds ends;
-    const FileFacts src = m_fs.factsIn(fkonyvtar.path, fileneve, tarol ? &ends.sourceHost : nullptr);
     // A read-only or missing source cannot be opened for reading and writing:
     // it counts as missing.
-    if (!src.exists || src.isFolder || src.readOnly)
+    const auto opens = [](const FileFacts& f) { return f.exists && !f.isFolder && !f.readOnly; };
+    if (!tarol) {
+        // An analysis only measures: asked for every file of the office.
+        const FileFacts src = m_fs.factsIn(fkonyvtar.path, fileneve, nullptr);
+        return opens(src) ? src.size : 0;
+    }
+    ForceFolders(m_fs, ckonyvtar.path);
+
+    CopyEnds ends;
+    const FileFacts src = m_fs.factsIn(fkonyvtar.path, fileneve, &ends.sourceHost);
+    if (!opens(src))
         return 0;
     const qint64 size = src.size;
-    if (!tarol)
-        return size;
 
     ends.source = fkonyvtarnev % fileneve;
     ends.target = ckonyvtarnev % fileneve;
