@@ -218,8 +218,10 @@ FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* 
 {
     const QStringView leaf = leafOf(name);
     if (trusting() && !folder.isNull()) {
-        if (const std::optional<size_t> hash = plainFoldedHash(leaf))
-            return factsTrusted(folder, leaf, *hash, host);
+        if (const std::optional<size_t> hash = plainFoldedHash(leaf)) {
+            const LastFolder* at = atHand(folder, leaf, host);
+            return at ? factsListed(*at, leaf, *hash, host) : FileFacts{};
+        }
     }
     if (!isPlainName(leaf) || folder.isNull())
         return locate(folder.joined(leaf), host);
@@ -252,7 +254,8 @@ FileFacts FileSystem::factsIn(const WinPath& folder, QStringView name, QString* 
     return toFacts(hostio::stat(found));
 }
 
-FileSystem::LastFolder* FileSystem::recentFolder(QStringView folderText) const
+// Made part of each caller: every probe of a run asks it first.
+Q_ALWAYS_INLINE FileSystem::LastFolder* FileSystem::recentFolder(QStringView folderText) const
 {
     // The callers mostly pass the very text kept here (a parsed folder is
     // shared, not copied): the same characters need no comparison. Most
@@ -304,13 +307,6 @@ FileSystem::LastFolder* FileSystem::atHand(const WinPath& folder, QStringView le
     recent->handle = std::move(handle);
     recent->generation = m_cache.generation();
     return recent;
-}
-
-FileFacts FileSystem::factsTrusted(const WinPath& folder, QStringView leaf, size_t hash,
-                                   QString* host) const
-{
-    const LastFolder* at = atHand(folder, leaf, host);
-    return at ? factsListed(*at, leaf, hash, host) : FileFacts{};
 }
 
 FileFacts FileSystem::factsListed(const LastFolder& last, QStringView leaf, size_t hash,

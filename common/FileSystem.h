@@ -156,9 +156,8 @@ private:
     // when the folder is not there or cannot be read (*host then says where
     // the name would be).
     LastFolder* atHand(const WinPath& folder, QStringView leaf, QString* host) const;
-    // hash: the leaf's foldedHash.
-    FileFacts factsTrusted(const WinPath& folder, QStringView leaf, size_t hash, QString* host) const;
-    // *actualName: the name as the folder spells it, when it is there.
+    // hash: the leaf's foldedHash; *actualName: the name as the folder spells
+    // it, when it is there.
     FileFacts factsListed(const LastFolder& last, QStringView leaf, size_t hash, QString* host,
                           QStringView* actualName = nullptr) const;
     std::optional<QString> resolveFolder(const WinPath& p, qsizetype count) const;
