@@ -202,6 +202,12 @@ quint64 unitsEqual(quint64 w, char16_t unit)
     return (x - kOnes) & ~x & 0x8000800080008000ull;
 }
 
+// Neither empty nor "." nor "..": what a name must be before its units count.
+bool isNameShaped(QStringView n)
+{
+    return !n.isEmpty() && !(n.front() == u'.' && (n.size() == 1 || (n.size() == 2 && n.back() == u'.')));
+}
+
 // foldedHash, and whether a separator is among the units.
 template<bool kAskSeparator>
 size_t hashWalk(QStringView name, bool* separator)
@@ -241,7 +247,7 @@ size_t foldedHash(QStringView name)
 
 std::optional<size_t> plainFoldedHash(QStringView name)
 {
-    if (name.isEmpty() || (name.front() == u'.' && (name.size() == 1 || (name.size() == 2 && name.back() == u'.'))))
+    if (!isNameShaped(name))
         return std::nullopt;
     bool separator = false;
     const size_t h = hashWalk<true>(name, &separator);
@@ -265,7 +271,7 @@ bool isAbsoluteDrivePath(QStringView text)
 
 bool isPlainName(QStringView n)
 {
-    if (n.isEmpty() || (n.front() == u'.' && (n.size() == 1 || (n.size() == 2 && n.back() == u'.'))))
+    if (!isNameShaped(n))
         return false;
     // Asked for every file of a run: a plain scan of a short name.
     for (QChar c : n) {
