@@ -52,15 +52,9 @@ QString RecipeRun::yearFile(const QString& prefix) const
     return prefix % m_evs % u".DTA";
 }
 
-// Built in one piece: a run expands every entry of every company-year.
 QString RecipeRun::expand(const FileEntry& e) const
 {
-    const QStringView n = e.name;
-    if (e.kind == FileEntry::YearTxt)
-        return n % m_evs % u".txt";
-    if (n.contains(u'.'))
-        return n.toString();
-    return n % m_evs % u".DTA";
+    return expanded(e).toString();
 }
 
 QStringView RecipeRun::expanded(const FileEntry& e) const
